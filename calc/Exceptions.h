@@ -1,0 +1,44 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace ostavel {
+
+// The error classes of the program's runtime. Every error the program raises
+// itself derives from Exception; the message is UTF-8 text for the user.
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : Message(std::move(message)) {}
+    const char* what() const noexcept override { return Message.c_str(); }
+
+    std::string Message;
+};
+
+// Ends an operation silently: reported by nobody.
+class EAbort : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A text that is not a number.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class EMathError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A value too large for the double it is stored into.
+class EOverflow : public EMathError {
+public:
+    using EMathError::EMathError;
+};
+
+inline constexpr const char* OverflowMessage = "Gleitkommaüberlauf";
+
+} // namespace ostavel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Extended.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ostavel {
+
+// The decimal separator is one character, a Unicode code point; texts are UTF-8.
+using DecimalSeparator = char32_t;
+
+// UTF-8 of one code point (an invalid code point gives U+FFFD).
+std::string Utf8(char32_t c);
+
+// The code point if the text is exactly one well-formed UTF-8 character.
+std::optional<char32_t> SingleCharacter(std::string_view text);
+
+// Reads a number text: spaces, one sign, digits, the separator and digits, an
+// exponent, spaces, nothing else. The value is the decimal number rounded once
+// to extended. A text that is not a number, or a number too large for
+// extended, raises EConvertError.
+Extended StrToFloat(std::string_view text, DecimalSeparator separator);
+
+// Like StrToFloat, but reports failure by the result instead of an exception.
+std::optional<Extended> TryStrToFloat(std::string_view text, DecimalSeparator separator);
+
+// Writes a value by a format pattern. The one pattern the program uses is
+// "0.00": two decimals, the cut decided by the first dropped digit of the
+// value's 18 significant digits, exponent form past 18 integer digits. Any
+// other pattern throws std::invalid_argument.
+std::string FormatFloat(std::string_view format, Extended value, DecimalSeparator separator);
+
+// Decimal digits of a whole number, '-' in front of a negative one.
+std::string IntToStr(long long value);
+
+} // namespace ostavel

@@ -1,0 +1,75 @@
+#include "calc/Berechnen.h"
+#include "calc/FloatEnvironment.h"
+#include "calc/NumberText.h"
+#include "calc/Zinsberechnung.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+using namespace ostavel;
+
+namespace {
+
+std::string shortest(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+std::string digits20(Extended v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.19Le", v.value());
+    return buf;
+}
+
+struct Row {
+    int row;
+    double P;
+    int N;
+    const char* x; // annual percent as typed with '.'
+    int T;
+    const char* endkapital;
+    const char* zinsertrag; // 20 significant digits
+    const char* rendite;
+    const char* shownZinsertrag;
+    const char* shownRendite;
+};
+
+class WorkedExamples : public ::testing::TestWithParam<Row> {
+protected:
+    void SetUp() override { InitFloatEnvironment(); }
+};
+
+TEST_P(WorkedExamples, MatchToTheLastBit) {
+    const Row& row = GetParam();
+    const double r = dbl(StrToFloat(row.x, '.') * K);
+    const Zinsergebnis z = Zinsberechnung(row.P, row.N, r, row.T);
+    EXPECT_EQ(shortest(z.Endkapital), row.endkapital);
+    EXPECT_EQ(digits20(z.Zinsertrag), digits20(Extended::fromLongDouble(std::strtold(row.zinsertrag, nullptr))));
+    EXPECT_EQ(digits20(z.Rendite), digits20(Extended::fromLongDouble(std::strtold(row.rendite, nullptr))));
+    EXPECT_EQ(FormatFloat("0.00", z.Zinsertrag, ','), row.shownZinsertrag);
+    EXPECT_EQ(FormatFloat("0.00", z.Rendite, ','), row.shownRendite);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WorkedExamples,
+    ::testing::Values(
+        Row{1, 500, 360, "1", 30, "505.022980443591", "5.0229804435909954918", "1.0045960887181991004", "5,02", "1,00"},
+        Row{2, 500, 360, "1", 90, "505.01878126953125", "5.0187812695312459255", "1.0037562539062491892", "5,02", "1,00"},
+        Row{3, 500, 360, "1", 360, "505", "5", "0.99999999999999999913", "5,00", "1,00"},
+        Row{4, 500, 45, "2", 30, "501.25069444444443", "1.2506944444444343389", "2.0011111111110949264", "1,25", "2,00"},
+        Row{5, 100, 1, "3", 360, "100.00833333333334", "0.0083333333333399650655", "3.0000000000023861746", "0,01", "3,00"},
+        Row{6, 100, 30, "1", 30, "100.08333333333333", "0.083333333333328596382", "0.99999999999994320862", "0,08", "1,00"},
+        Row{7, 100, 31, "1", 30, "100.08611342592592", "0.086113425925915976222", "1.0000268817203145676", "0,09", "1,00"},
+        Row{8, 280, 160, "6", 180, "287.46666666666664", "7.4666666666666401397", "5.9999999999999786742", "7,47", "6,00"},
+        Row{9, 250, 100, "3.3", 90, "252.29355729166667", "2.2935572916666728815", "3.3027225000000089454", "2,29", "3,30"},
+        Row{10, 484, 334, "3.89", 90, "501.70420308866636", "17.704203088666361054", "3.9426393773939043222", "17,70", "3,94"},
+        Row{11, 200, 50000, "5", 180, "190504.07619811737", "190304.07619811737095", "685.09467431322253544", "190304,08", "685,09"},
+        Row{12, 1000, 50000, "0.00108", 360, "1001.5011174563791", "1.5011174563791200853", "0.0010808045685929664696", "1,50", "0,00"},
+        Row{13, 750, 4110, "6", 30, "1485.2915969497396", "735.29159694973964179", "8.5873471176611928966", "735,29", "8,59"}),
+    [](const auto& info) { return "Row" + std::to_string(info.param.row); });
+
+} // namespace
