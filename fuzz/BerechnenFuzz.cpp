@@ -1,0 +1,180 @@
+// The calculate command on four arbitrary texts against a window that
+// records every call. A run ends in exactly one of three ways: results
+// written (Zinsertrag, then EffZinssatz) and one beep after them; one warning
+// with its beep before the box, the default restored and the focus set; or
+// EOverflow with no result written and no beep at all.
+
+#include "Reference.h"
+
+#include <vector>
+
+namespace {
+
+using ostavel::Control;
+
+struct Call {
+    enum class Kind { GetText, SetText, SetFocus, ShowWarning, Beep, GetDecimalSeparator } kind;
+    Control control{};
+    std::string text;
+};
+
+class RecordingWindow final : public ostavel::WindowOperations {
+public:
+    RecordingWindow(std::array<std::string, 4> entries, fuzz::DecimalSeparator separator)
+        : separator_(separator) {
+        for (std::size_t k = 0; k < 4; ++k)
+            texts_[k] = std::move(entries[k]);
+        texts_[4] = texts_[5] = "0";
+    }
+
+    std::string GetText(Control c) override {
+        calls.push_back({Call::Kind::GetText, c, {}});
+        return text(c);
+    }
+    void SetText(Control c, const std::string& value) override {
+        calls.push_back({Call::Kind::SetText, c, value});
+        text(c) = value;
+    }
+    void SetFocus(Control c) override { calls.push_back({Call::Kind::SetFocus, c, {}}); }
+    void ShowWarning(const std::string& message) override {
+        calls.push_back({Call::Kind::ShowWarning, {}, message});
+    }
+    void Beep() override { calls.push_back({Call::Kind::Beep, {}, {}}); }
+    fuzz::DecimalSeparator GetDecimalSeparator() override {
+        calls.push_back({Call::Kind::GetDecimalSeparator, {}, {}});
+        return separator_;
+    }
+
+    std::string& text(Control c) { return texts_[static_cast<std::size_t>(c)]; }
+
+    std::vector<Call> calls;
+
+private:
+    std::array<std::string, 6> texts_;
+    fuzz::DecimalSeparator separator_;
+};
+
+std::size_t count(const std::vector<Call>& calls, Call::Kind kind) {
+    std::size_t n = 0;
+    for (const Call& c : calls)
+        n += c.kind == kind;
+    return n;
+}
+
+bool wrote(const std::vector<Call>& calls, Control control) {
+    for (const Call& c : calls)
+        if (c.kind == Call::Kind::SetText && c.control == control)
+            return true;
+    return false;
+}
+
+bool read(const std::vector<Call>& calls, Control control) {
+    for (const Call& c : calls)
+        if (c.kind == Call::Kind::GetText && c.control == control)
+            return true;
+    return false;
+}
+
+std::string describe(const std::array<std::string, 4>& entries) {
+    return "[" + entries[0] + "] [" + entries[1] + "] [" + entries[2] + "] [" + entries[3] + "]";
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using Kind = Call::Kind;
+    fuzz::initOnce();
+    const fuzz::DecimalSeparator separator = fuzz::takeSeparator(data, size);
+    // Four texts separated by NUL bytes; the last one takes the rest.
+    std::array<std::string, 4> entries;
+    std::string_view rest(reinterpret_cast<const char*>(data), size);
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::size_t end = rest.find('\0');
+        entries[k] = std::string(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    entries[3] = std::string(rest);
+    const std::string what = describe(entries);
+
+    const fuzz::Expected want =
+        fuzz::expectCommand(entries[0], entries[1], entries[2], entries[3], separator);
+    RecordingWindow window(entries, separator);
+    std::optional<ostavel::CommandOutcome> outcome;
+    try {
+        outcome = ostavel::Berechnen(window);
+    } catch (const ostavel::EOverflow& error) {
+        FUZZ_CHECK(want.kind == fuzz::Expected::Kind::Overflow, "EOverflow for " + what);
+        FUZZ_CHECK(error.Message == ostavel::OverflowMessage, error.Message);
+    } catch (const std::exception& error) {
+        fuzz::fail(__FILE__, __LINE__, "no error but EOverflow", what + ": " + error.what());
+    } catch (...) {
+        fuzz::fail(__FILE__, __LINE__, "no error but EOverflow", what);
+    }
+    const auto& calls = window.calls;
+    const std::size_t beeps = count(calls, Kind::Beep);
+
+    if (!outcome) { // overflow
+        FUZZ_CHECK(beeps == 0, what);
+        FUZZ_CHECK(!wrote(calls, Control::Zinsertrag) && !wrote(calls, Control::EffZinssatz), what);
+        FUZZ_CHECK(count(calls, Kind::ShowWarning) == 0 && count(calls, Kind::SetFocus) == 0, what);
+        FUZZ_CHECK(window.text(Control::Anlagedauer) == ostavel::IntToStr(want.days), what);
+        return 0;
+    }
+
+    FUZZ_CHECK(beeps == 1, what);
+    if (outcome->kind == ostavel::CommandOutcome::Kind::Computed) {
+        FUZZ_CHECK(want.kind == fuzz::Expected::Kind::Computed, "computed " + what);
+        const std::size_t n = calls.size();
+        FUZZ_CHECK(n >= 3, what);
+        FUZZ_CHECK(calls[n - 3].kind == Kind::SetText &&
+                       calls[n - 3].control == Control::Zinsertrag,
+                   what);
+        FUZZ_CHECK(calls[n - 2].kind == Kind::SetText &&
+                       calls[n - 2].control == Control::EffZinssatz,
+                   what);
+        FUZZ_CHECK(calls[n - 1].kind == Kind::Beep, what);
+        FUZZ_CHECK(calls[n - 3].text == want.zinsertrag,
+                   what + ": " + calls[n - 3].text + ", expected " + want.zinsertrag);
+        FUZZ_CHECK(calls[n - 2].text == want.rendite,
+                   what + ": " + calls[n - 2].text + ", expected " + want.rendite);
+        FUZZ_CHECK(fuzz::hasResultShape(calls[n - 3].text, separator), calls[n - 3].text);
+        FUZZ_CHECK(fuzz::hasResultShape(calls[n - 2].text, separator), calls[n - 2].text);
+        FUZZ_CHECK(count(calls, Kind::ShowWarning) == 0 && count(calls, Kind::SetFocus) == 0, what);
+        FUZZ_CHECK(window.text(Control::Anlagedauer) == ostavel::IntToStr(want.days), what);
+        return 0;
+    }
+
+    // A warning: the last calls are Beep, ShowWarning, the restored text, SetFocus.
+    FUZZ_CHECK(want.kind == fuzz::Expected::Kind::Warned && want.warning == outcome->warning,
+               "warning " + std::to_string(static_cast<int>(outcome->warning)) + " for " + what);
+    static constexpr Control entryOf[] = {Control::Anlagebetrag, Control::Anlagedauer,
+                                          Control::Zinssatz, Control::Zinsverrechnung};
+    const int k = static_cast<int>(outcome->warning);
+    const Control entry = entryOf[k - 1];
+    const bool restores = entry != Control::Zinsverrechnung;
+    const std::size_t n = calls.size();
+    const std::size_t tail = restores ? 4 : 3;
+    FUZZ_CHECK(n >= tail, what);
+    std::size_t i = n - tail;
+    FUZZ_CHECK(calls[i].kind == Kind::Beep, what);
+    FUZZ_CHECK(calls[i + 1].kind == Kind::ShowWarning &&
+                   calls[i + 1].text == ostavel::WarningMessage(outcome->warning),
+               what);
+    if (restores) {
+        const std::string defaults[] = {"0", "360", ostavel::DefaultZinssatz(separator)};
+        FUZZ_CHECK(calls[i + 2].kind == Kind::SetText && calls[i + 2].control == entry &&
+                       calls[i + 2].text == defaults[k - 1],
+                   what);
+    }
+    FUZZ_CHECK(calls[n - 1].kind == Kind::SetFocus && calls[n - 1].control == entry, what);
+    FUZZ_CHECK(count(calls, Kind::ShowWarning) == 1 && count(calls, Kind::SetFocus) == 1, what);
+    FUZZ_CHECK(!wrote(calls, Control::Zinsertrag) && !wrote(calls, Control::EffZinssatz), what);
+    // Entries after the refused one are not read; a passed duration was written back.
+    for (int later = k; later < 4; ++later)
+        FUZZ_CHECK(!read(calls, entryOf[later]), what);
+    if (k > 2)
+        FUZZ_CHECK(window.text(Control::Anlagedauer) == ostavel::IntToStr(want.days), what);
+    else if (k == 1)
+        FUZZ_CHECK(!wrote(calls, Control::Anlagedauer), what);
+    return 0;
+}

@@ -1,0 +1,300 @@
+#pragma once
+
+// What the fuzz targets hold the program to: the reading and writing rules
+// for number texts and the calculate command, written a second time from the
+// rules themselves, plus the failure report that stops a fuzzer.
+
+#include "calc/Berechnen.h"
+#include "calc/Exceptions.h"
+#include "calc/FloatEnvironment.h"
+#include "calc/NumberText.h"
+#include "calc/Zinsberechnung.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fuzz {
+
+using ostavel::DecimalSeparator;
+
+[[noreturn]] inline void fail(const char* file, int line, const char* what,
+                              const std::string& detail) {
+    std::fprintf(stderr, "%s:%d: property violated: %s\n  %s\n", file, line, what, detail.c_str());
+    std::abort();
+}
+
+#define FUZZ_CHECK(condition, detail)                                                              \
+    do {                                                                                           \
+        if (!(condition))                                                                          \
+            ::fuzz::fail(__FILE__, __LINE__, #condition, (detail));                                \
+    } while (false)
+
+// Once per process: the floating-point settings the program starts with.
+inline void initOnce() {
+    static const bool done = [] {
+        ostavel::InitFloatEnvironment();
+        return true;
+    }();
+    (void)done;
+}
+
+// The first byte of an input chooses the decimal separator: one of the
+// separators worth trying (the usual ones, characters the grammar uses
+// itself, multi-byte ones), or with 0xF0..0xFF any code point from the next
+// three bytes, invalid ones included.
+inline DecimalSeparator takeSeparator(const std::uint8_t*& data, std::size_t& size) {
+    static constexpr std::array<DecimalSeparator, 16> usual = {
+        U',', U'.',  U' ',  U'+',      U'-',      U'e',      U'E',      U'0',
+        U'9', U'\t', U'\'', U'\u00A0', U'\u066B', U'\u2019', U'\u00B7', U'\U0001F4B6'};
+    if (size == 0)
+        return U',';
+    const std::uint8_t first = data[0];
+    ++data;
+    --size;
+    if (first < 0xF0 || size < 3)
+        return usual[first % usual.size()];
+    const DecimalSeparator c = (static_cast<DecimalSeparator>(first & 0x0F) << 24) |
+                               (static_cast<DecimalSeparator>(data[0]) << 16) |
+                               (static_cast<DecimalSeparator>(data[1]) << 8) | data[2];
+    data += 3;
+    size -= 3;
+    return c;
+}
+
+inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Reads a number text by its rules: spaces, sign, digits, separator and
+// digits, exponent (digits taken while it is below 500), spaces, end. The
+// value is the decimal number rounded once to extended, here by strtold on a
+// plain C-locale text; beyond the extended range the text is invalid.
+inline std::optional<long double> readNumber(std::string_view text, DecimalSeparator separator) {
+    const std::string sep = ostavel::Utf8(separator);
+    std::size_t i = 0;
+    auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
+    auto more = [&] { return i < text.size(); };
+
+    while (more() && at(i) == ' ')
+        ++i;
+    std::string plain;
+    if (more() && (at(i) == '+' || at(i) == '-'))
+        plain += text[i++];
+    std::string whole, fraction;
+    while (more() && isDigit(at(i)))
+        whole += text[i++];
+    bool separatorSeen = false;
+    if (text.substr(i, sep.size()) == sep) {
+        separatorSeen = true;
+        i += sep.size();
+        while (more() && isDigit(at(i)))
+            fraction += text[i++];
+    }
+    if (whole.empty() && !separatorSeen)
+        return std::nullopt;
+    long exponent = 0;
+    bool exponentNegative = false;
+    if (more() && (at(i) == 'e' || at(i) == 'E')) {
+        ++i;
+        if (more() && (at(i) == '+' || at(i) == '-'))
+            exponentNegative = text[i++] == '-';
+        while (more() && isDigit(at(i)) && exponent < 500)
+            exponent = exponent * 10 + (text[i++] - '0');
+    }
+    while (more() && at(i) == ' ')
+        ++i;
+    if (more())
+        return std::nullopt;
+
+    plain += (whole.empty() ? "0" : whole) + "." + fraction + "e" + (exponentNegative ? "-" : "") +
+             std::to_string(exponent);
+    const long double value = std::strtold(plain.c_str(), nullptr);
+    if (std::isinf(value))
+        return std::nullopt;
+    return value;
+}
+
+// Adds one to a run of decimal digits; true if it carried out of the front.
+inline bool increment(std::string& digits) {
+    for (std::size_t k = digits.size(); k-- > 0;) {
+        if (digits[k] != '9') {
+            ++digits[k];
+            return false;
+        }
+        digits[k] = '0';
+    }
+    return true;
+}
+
+// Writes a finite value with the pattern "0.00", step by step as the rules
+// say: 18 significant digits, the cut to two decimals (first dropped digit 5
+// or more rounds away from zero), exponent form past 18 integer digits.
+inline std::string writeTwoDecimals(long double value, DecimalSeparator separator) {
+    const std::string sep = ostavel::Utf8(separator);
+    const bool negative = std::signbit(value);
+    const long double magnitude = std::fabs(value);
+    if (magnitude == 0)
+        return "0" + sep + "00";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.17Le", magnitude); // d.ddddddddddddddddde+X
+    std::string digits = std::string(1, buf[0]) + std::string(buf + 2, 17);
+    int exponent = std::atoi(buf + 20); // magnitude = d.ddd * 10^exponent
+
+    if (exponent >= 18) {
+        std::string head = digits.substr(0, 15);
+        if (digits[15] >= '5' && increment(head)) {
+            head = "1" + std::string(14, '0');
+            ++exponent;
+        }
+        while (head.size() > 1 && head.back() == '0')
+            head.pop_back();
+        std::string out = negative ? "-" : "";
+        out += head[0];
+        if (head.size() > 1)
+            out += sep + head.substr(1);
+        return out + "E" + std::to_string(exponent);
+    }
+
+    // The digits that stay, read as a whole number of hundredths.
+    std::string cents;
+    const int kept = exponent + 3;
+    if (kept < 0) {
+        cents = "0";
+    } else if (kept == 0) {
+        cents = digits[0] >= '5' ? "1" : "0";
+    } else if (kept >= 18) {
+        cents = digits + std::string(static_cast<std::size_t>(kept - 18), '0');
+    } else {
+        cents = digits.substr(0, static_cast<std::size_t>(kept));
+        if (digits[static_cast<std::size_t>(kept)] >= '5' && increment(cents))
+            cents = "1" + cents;
+    }
+    while (cents.size() > 1 && cents[0] == '0')
+        cents.erase(0, 1);
+    if (cents == "0")
+        return "0" + sep + "00";
+    while (cents.size() < 3)
+        cents = "0" + cents;
+    return (negative ? "-" : "") + cents.substr(0, cents.size() - 2) + sep +
+           cents.substr(cents.size() - 2);
+}
+
+// The shape of a result text: [-]digits SEP two digits (no "-0,00", at most
+// 18 integer digits), or [-]d[SEP digits]E power with the power 18 or more
+// and at most 15 significant digits. Read by position, so that any
+// separator, even a digit or 'E', leaves the shape recognisable.
+inline bool allDigits(std::string_view s) {
+    for (char c : s)
+        if (!isDigit(c))
+            return false;
+    return true;
+}
+
+inline bool hasResultShape(std::string_view text, DecimalSeparator separator) {
+    const std::string sep = ostavel::Utf8(separator);
+    const bool negative = text.starts_with('-');
+    const std::string_view body = text.substr(negative ? 1 : 0);
+
+    // Fixed form.
+    if (body.size() >= sep.size() + 3) {
+        const std::string_view decimals = body.substr(body.size() - 2);
+        const std::string_view mark = body.substr(body.size() - 2 - sep.size(), sep.size());
+        const std::string_view whole = body.substr(0, body.size() - 2 - sep.size());
+        if (allDigits(decimals) && mark == sep && !whole.empty() && whole.size() <= 18 &&
+            allDigits(whole) && (whole.size() == 1 || whole[0] != '0'))
+            return !(negative && whole == "0" && decimals == "00");
+    }
+
+    // Exponent form.
+    const std::size_t e = body.rfind('E');
+    if (e == std::string_view::npos)
+        return false;
+    const std::string_view power = body.substr(e + 1);
+    const std::string_view mantissa = body.substr(0, e);
+    if (power.empty() || power.size() > 5 || power[0] == '0' || !allDigits(power) ||
+        std::stoi(std::string(power)) < 18)
+        return false;
+    if (mantissa.empty() || !isDigit(mantissa[0]) || mantissa[0] == '0')
+        return false;
+    if (mantissa.size() == 1)
+        return true;
+    const std::string_view rest = mantissa.substr(1);
+    if (!rest.starts_with(sep))
+        return false;
+    const std::string_view fraction = rest.substr(sep.size());
+    return !fraction.empty() && fraction.size() <= 14 && allDigits(fraction) &&
+           fraction.back() != '0';
+}
+
+// How the calculate command must end for four entry texts, worked out by the
+// rules: the first refused entry's warning, or the computed texts, or the
+// overflow of the computation.
+struct Expected {
+    enum class Kind { Computed, Warned, Overflow } kind = Kind::Computed;
+    ostavel::Warning warning{};
+    std::int32_t days = 0; // once the duration passed
+    std::string zinsertrag, rendite;
+    ostavel::Zinsergebnis result{};
+};
+
+inline Expected expectCommand(std::string_view amount, std::string_view duration,
+                              std::string_view rate, std::string_view interval,
+                              DecimalSeparator separator) {
+    using ostavel::Warning;
+    Expected e;
+    auto warned = [&](Warning w) {
+        e.kind = Expected::Kind::Warned;
+        e.warning = w;
+        return e;
+    };
+
+    const auto a = readNumber(amount, separator);
+    if (!a)
+        return warned(Warning::Anlagebetrag);
+    const double P = static_cast<double>(*a);
+    if (std::isinf(P) || !(P >= 1.0))
+        return warned(Warning::Anlagebetrag);
+
+    const auto d = readNumber(duration, separator);
+    if (!d)
+        return warned(Warning::Anlagedauer);
+    const long double whole = std::trunc(*d);
+    if (!(whole >= 1 && whole <= 50000))
+        return warned(Warning::Anlagedauer);
+    e.days = static_cast<std::int32_t>(whole);
+
+    const auto x = readNumber(rate, separator);
+    if (!x)
+        return warned(Warning::Zinssatz);
+    const long double product = *x * static_cast<long double>(0x1.D208A5A912E32p-16);
+    const double r = static_cast<double>(product);
+    if (!(r <= 0.0025) || !(r >= 0.00000003))
+        return warned(Warning::Zinssatz);
+
+    std::int32_t T = 0;
+    for (const auto& art : ostavel::Zinsverrechnungsarten)
+        if (interval == art.Text) {
+            T = art.Verrechnungstage;
+            break;
+        }
+    if (T == 0)
+        return warned(Warning::Zinsverrechnung);
+
+    try {
+        e.result = ostavel::Zinsberechnung(P, e.days, r, T);
+    } catch (const ostavel::EOverflow&) {
+        e.kind = Expected::Kind::Overflow;
+        return e;
+    }
+    e.zinsertrag = writeTwoDecimals(e.result.Zinsertrag.value(), separator);
+    e.rendite = writeTwoDecimals(e.result.Rendite.value(), separator);
+    return e;
+}
+
+} // namespace fuzz
