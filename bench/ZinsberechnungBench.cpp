@@ -1,0 +1,54 @@
+// Zinsberechnung over the longest term beside the cheapest loop that could
+// do its work: 50000 dependent double additions. The computation's price is
+// its ratio to that chain.
+
+#include "calc/FloatEnvironment.h"
+#include "calc/Zinsberechnung.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+namespace {
+
+constexpr std::int32_t Days = 50000;
+
+void BM_Zinsberechnung(benchmark::State& state) {
+    ostavel::InitFloatEnvironment();
+    double P = 1234.56;
+    double r = 0x1.D208A5A912E32p-16 * 3.5; // a daily rate of about 3.5 percent a year
+    std::int32_t N = Days;
+    auto T = static_cast<std::int32_t>(state.range(0));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(P);
+        benchmark::DoNotOptimize(r);
+        benchmark::DoNotOptimize(N);
+        benchmark::DoNotOptimize(T);
+        const ostavel::Zinsergebnis z = ostavel::Zinsberechnung(P, N, r, T);
+        benchmark::DoNotOptimize(z);
+    }
+    state.SetItemsProcessed(state.iterations() * Days);
+}
+BENCHMARK(BM_Zinsberechnung)->Arg(30)->Arg(90)->Arg(180)->Arg(360);
+
+// One rounded addition per day and nothing else. The increment is opaque to
+// the compiler and the additions depend on each other, so without
+// -ffast-math they can be neither folded nor vectorised.
+void BM_DoubleAdditionChain(benchmark::State& state) {
+    double increment = 0.0972;
+    std::int32_t N = Days;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(increment);
+        benchmark::DoNotOptimize(N);
+        double sum = 0.0;
+        for (std::int32_t day = 1; day <= N; ++day)
+            sum += increment;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * Days);
+}
+BENCHMARK(BM_DoubleAdditionChain);
+
+} // namespace
+
+BENCHMARK_MAIN();
