@@ -113,6 +113,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& calls = window.calls;
     const std::size_t beeps = count(calls, Kind::Beep);
 
+    // The entries are read once each, in order; the day count is written
+    // back before the rate is read.
+    static constexpr Control readingOrder[] = {Control::Anlagebetrag, Control::Anlagedauer,
+                                               Control::Zinssatz, Control::Zinsverrechnung};
+    std::size_t reads = 0;
+    bool durationWritten = false;
+    for (const Call& c : calls) {
+        if (c.kind == Kind::SetText && c.control == Control::Anlagedauer && reads == 2)
+            durationWritten = true;
+        if (c.kind != Kind::GetText)
+            continue;
+        FUZZ_CHECK(reads < 4 && c.control == readingOrder[reads], what);
+        FUZZ_CHECK(c.control != Control::Zinssatz || durationWritten, what);
+        ++reads;
+    }
+
     if (!outcome) { // overflow
         FUZZ_CHECK(beeps == 0, what);
         FUZZ_CHECK(!wrote(calls, Control::Zinsertrag) && !wrote(calls, Control::EffZinssatz), what);

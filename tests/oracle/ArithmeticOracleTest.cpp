@@ -13,6 +13,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,11 +23,7 @@ using oracle::Number;
 
 namespace {
 
-#ifdef OSTAVEL_ORACLE_SANITIZED
-constexpr int CasesPerOperation = 250'000; // the sanitizers make each case several times dearer
-#else
 constexpr int CasesPerOperation = 1'000'000;
-#endif
 
 using Rng = std::mt19937_64;
 
@@ -233,6 +230,10 @@ std::string testName(Op op) {
     return "Unknown";
 }
 
+void PrintTo(Op op, std::ostream* os) {
+    *os << testName(op);
+}
+
 class ArithmeticOracle : public ::testing::TestWithParam<Op> {
 protected:
     void SetUp() override {
@@ -244,35 +245,48 @@ protected:
 TEST_P(ArithmeticOracle, ExtendedOperationRoundsOnceToNearestEven) {
     const Op op = GetParam();
     Rng rng(0x05A7E1 + static_cast<unsigned>(op));
-    Number x(64), y(64), z(64);
-    int mismatches = 0, nans = 0;
+    Number x(64), y(64), z(64), wider(65);
+    int mismatches = 0, nans = 0, ties = 0;
     std::vector<std::string> examples;
+    auto apply = [op](mpfr_ptr result, mpfr_srcptr u, mpfr_srcptr v) {
+        switch (op) {
+        case Op::Add:
+            return mpfr_add(result, u, v, MPFR_RNDN);
+        case Op::Sub:
+            return mpfr_sub(result, u, v, MPFR_RNDN);
+        case Op::Mul:
+            return mpfr_mul(result, u, v, MPFR_RNDN);
+        case Op::Div:
+            return mpfr_div(result, u, v, MPFR_RNDN);
+        }
+        return 0;
+    };
 
     for (int k = 0; k < CasesPerOperation; ++k) {
         const Operands o = drawOperands(op, rng);
         const Extended a = Extended::fromLongDouble(o.a), b = Extended::fromLongDouble(o.b);
-        mpfr_set_ld(x, o.a, MPFR_RNDN); // exact
-        mpfr_set_ld(y, o.b, MPFR_RNDN);
-        int ternary = 0;
         Extended got;
         switch (op) {
         case Op::Add:
             got = a + b;
-            ternary = mpfr_add(z, x, y, MPFR_RNDN);
             break;
         case Op::Sub:
             got = a - b;
-            ternary = mpfr_sub(z, x, y, MPFR_RNDN);
             break;
         case Op::Mul:
             got = a * b;
-            ternary = mpfr_mul(z, x, y, MPFR_RNDN);
             break;
         case Op::Div:
             got = a / b;
-            ternary = mpfr_div(z, x, y, MPFR_RNDN);
             break;
         }
+        mpfr_set_ld(x, o.a, MPFR_RNDN); // exact
+        mpfr_set_ld(y, o.b, MPFR_RNDN);
+        const int ternary = apply(z, x, y);
+        // A tie: exact in 65 bits but not in 64, with a normal result.
+        if (ternary != 0 && apply(wider, x, y) == 0 && mpfr_regular_p(z) &&
+            mpfr_get_exp(z) > oracle::ExtendedEmin + 63)
+            ++ties;
         oracle::finishExtended(z, ternary);
         if (mpfr_nan_p(z)) { // 0/0 from two zero draws
             ++nans;
@@ -289,6 +303,11 @@ TEST_P(ArithmeticOracle, ExtendedOperationRoundsOnceToNearestEven) {
     }
     EXPECT_EQ(mismatches, 0) << ::testing::PrintToString(examples);
     EXPECT_LT(nans, CasesPerOperation / 1000);
+    // The draws do reach ties (a quotient of two 64-bit values never is one).
+    if (op == Op::Div)
+        EXPECT_EQ(ties, 0);
+    else
+        EXPECT_GT(ties, CasesPerOperation / 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, ArithmeticOracle,
@@ -344,8 +363,8 @@ TEST(StoreOracle, RoundsOnceToNearestEvenAndOverflowsPastTheLargestDouble) {
     InitFloatEnvironment();
     oracle::useExtendedRange();
     Rng rng(0xD0B1E);
-    Number x(64);
-    int mismatches = 0, overflows = 0;
+    Number x(64), to53(53), to54(54);
+    int mismatches = 0, overflows = 0, ties = 0;
     std::vector<std::string> examples;
     auto note = [&](const std::string& text) {
         if (++mismatches <= 5)
@@ -355,6 +374,9 @@ TEST(StoreOracle, RoundsOnceToNearestEvenAndOverflowsPastTheLargestDouble) {
     for (int k = 0; k < CasesPerOperation; ++k) {
         const long double v = drawForStore(rng);
         mpfr_set_ld(x, v, MPFR_RNDN);
+        if (mpfr_set(to53, x, MPFR_RNDN) != 0 && mpfr_set(to54, x, MPFR_RNDN) == 0 &&
+            mpfr_get_exp(x) > oracle::DoubleEmin + 52 && mpfr_get_exp(x) <= oracle::DoubleEmax)
+            ++ties; // halfway between two normal doubles
         bool overflow = false;
         const double want = oracle::roundToDouble(x, overflow);
         const Extended e = Extended::fromLongDouble(v);
@@ -384,6 +406,7 @@ TEST(StoreOracle, RoundsOnceToNearestEvenAndOverflowsPastTheLargestDouble) {
     // Enough draws reach both sides of the boundary for the check to mean something.
     EXPECT_GT(overflows, CasesPerOperation / 20);
     EXPECT_LT(overflows, CasesPerOperation / 2);
+    EXPECT_GT(ties, CasesPerOperation / 50);
 }
 
 } // namespace
