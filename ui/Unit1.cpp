@@ -17,8 +17,6 @@ QString WithSeparator(QString designed, char32_t separator) {
     return designed.replace(QLatin1Char(','), QString::fromUcs4(&separator, 1));
 }
 
-constexpr int DesignedTextRole = Qt::UserRole + 1;
-
 } // namespace
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
@@ -47,25 +45,19 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
 
     // Obvious fault mended: the rate texts follow the separator in force, at
     // start and whenever it changes; what the user typed stays as typed.
-    for (int i = 0; i < Zinssatz->count(); ++i)
-        Zinssatz->setItemData(i, Zinssatz->itemText(i), DesignedTextRole);
+    const QStringList designedRates = Zinssatz->Items();
     Zinssatz->SetText(WithSeparator(Zinssatz->Text(), DecimalSeparator()));
-    WriteRatesWithSeparator();
+    WriteRatesWithSeparator(designedRates);
     connect(&TFormatSettings::Instance(), &TFormatSettings::Changed, this,
-            &TForm1::WriteRatesWithSeparator);
+            [this, designedRates] { WriteRatesWithSeparator(designedRates); });
 }
 
-void TForm1::WriteRatesWithSeparator() {
+void TForm1::WriteRatesWithSeparator(const QStringList& designed) {
     const char32_t separator = DecimalSeparator();
-    QStringList items;
-    QList<QVariant> designed;
-    for (int i = 0; i < Zinssatz->count(); ++i) {
-        designed << Zinssatz->itemData(i, DesignedTextRole);
-        items << WithSeparator(designed.last().toString(), separator);
-    }
-    Zinssatz->SetItems(items);
-    for (int i = 0; i < Zinssatz->count(); ++i)
-        Zinssatz->setItemData(i, designed.at(i), DesignedTextRole);
+    QStringList rates;
+    for (const QString& rate : designed)
+        rates << WithSeparator(rate, separator);
+    Zinssatz->SetItems(rates);
 }
 
 void TForm1::btn_endeClick(TObject* /*Sender*/) {

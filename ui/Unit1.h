@@ -49,7 +49,7 @@ public:
     ostavel::DecimalSeparator GetDecimalSeparator() override;
 
 private:
-    void WriteRatesWithSeparator();
+    void WriteRatesWithSeparator(const QStringList& designed);
 };
 
 extern TForm1* Form1;

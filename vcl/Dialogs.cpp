@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -55,8 +56,8 @@ QMessageBox::Icon Icon(TMsgDlgType type) {
 
 int MessageDlg(const QString& Msg, TMsgDlgType DlgType, std::initializer_list<TMsgDlgBtn> Buttons,
                int /*HelpCtx: no help system*/) {
-    TMessageForm box(Icon(DlgType), Caption(DlgType), Msg, QMessageBox::NoButton,
-                     QApplication::activeWindow());
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    TMessageForm box(Icon(DlgType), Caption(DlgType), Msg, QMessageBox::NoButton, active);
     QPushButton* ok = nullptr;
     for (TMsgDlgBtn button : Buttons)
         if (button == mbOK && !ok)
@@ -68,6 +69,10 @@ int MessageDlg(const QString& Msg, TMsgDlgType DlgType, std::initializer_list<TM
     box.setEscapeButton(ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+    // The window that was active is active again once the box is gone, also
+    // where no window manager hands the activation back.
+    if (active && active->isVisible())
+        active->activateWindow();
     return mrOk;
 }
 
