@@ -19,9 +19,34 @@ std::string shortest(double v) {
     return std::string(buf, r.ptr);
 }
 
+// 20 significant digits of an extended value, as "d.ddd...e+XX".
 std::string digits20(Extended v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.19Le", v.value());
+    return buf;
+}
+
+// The same form for a plain decimal text with at most 20 significant digits.
+std::string digits20(const std::string& decimal) {
+    std::string digits;
+    int pointAt = -1, firstSignificant = -1;
+    for (char c : decimal) {
+        if (c == '.') {
+            pointAt = static_cast<int>(digits.size());
+            continue;
+        }
+        if (firstSignificant < 0 && c != '0')
+            firstSignificant = static_cast<int>(digits.size());
+        digits += c;
+    }
+    if (pointAt < 0)
+        pointAt = static_cast<int>(digits.size());
+    const int exponent = pointAt - firstSignificant - 1;
+    digits = digits.substr(firstSignificant);
+    digits.resize(20, '0');
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%c.%se%c%02d", digits[0], digits.substr(1).c_str(),
+                  exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
     return buf;
 }
 
@@ -48,10 +73,8 @@ TEST_P(WorkedExamples, MatchToTheLastBit) {
     const double r = dbl(StrToFloat(row.x, '.') * K);
     const Zinsergebnis z = Zinsberechnung(row.P, row.N, r, row.T);
     EXPECT_EQ(shortest(z.Endkapital), row.endkapital);
-    EXPECT_EQ(digits20(z.Zinsertrag),
-              digits20(Extended::fromLongDouble(std::strtold(row.zinsertrag, nullptr))));
-    EXPECT_EQ(digits20(z.Rendite),
-              digits20(Extended::fromLongDouble(std::strtold(row.rendite, nullptr))));
+    EXPECT_EQ(digits20(z.Zinsertrag), digits20(std::string(row.zinsertrag)));
+    EXPECT_EQ(digits20(z.Rendite), digits20(std::string(row.rendite)));
     EXPECT_EQ(FormatFloat("0.00", z.Zinsertrag, ','), row.shownZinsertrag);
     EXPECT_EQ(FormatFloat("0.00", z.Rendite, ','), row.shownRendite);
 }
@@ -85,5 +108,89 @@ INSTANTIATE_TEST_SUITE_P(
                       Row{13, 750, 4110, "6", 30, "1485.2915969497396", "735.29159694973964179",
                           "8.5873471176611928966", "735,29", "8,59"}),
     [](const auto& info) { return "Row" + std::to_string(info.param.row); });
+
+// The shortcuts a port is tempted by, each giving other last bits.
+double naive(double P, int N, double r, int T, bool sumInDouble, bool roundMD, bool lastByPA) {
+    double C = P, D = dbl(ext(r) * C), A = 0;
+    bool flag = false;
+    for (int i = 1; i <= N; ++i) {
+        A = sumInDouble ? A + D : dbl(ext(A) + D);
+        flag = false;
+        if (i % T == 0) {
+            C = dbl(ext(P) + A);
+            flag = true;
+            D = dbl(ext(r) * C);
+        }
+    }
+    if (!flag) {
+        if (lastByPA)
+            C = dbl(ext(P) + A);
+        else if (roundMD)
+            C = dbl(ext(dbl(ext(N % T) * D)) + C);
+        else
+            C = dbl(ext(N % T) * D + C);
+    }
+    return C;
+}
+
+double rateOf(const char* percent) {
+    return dbl(StrToFloat(percent, '.') * K);
+}
+
+TEST(Departures, EachShortcutGivesOtherBits) {
+    InitFloatEnvironment();
+    struct Case {
+        double P;
+        int N;
+        const char* x;
+        int T;
+        bool sumInDouble, roundMD, lastByPA;
+        const char* shortcut;
+    };
+    const Case cases[] = {
+        {750, 4110, "6", 30, true, false, false, "1485.291596949743"},
+        {280, 160, "6", 180, false, true, false, "287.4666666666667"},
+        {100, 31, "1", 30, false, false, true, "100.08611342592593"},
+        {484, 334, "3.89", 90, false, false, true, "501.7042030886664"},
+        {200, 50000, "5", 180, false, false, true, "190504.07619811877"},
+        {1000, 50000, "0.00108", 360, false, false, true, "1001.501117456379"},
+    };
+    for (const auto& c : cases) {
+        const double r = rateOf(c.x);
+        EXPECT_EQ(shortest(naive(c.P, c.N, r, c.T, c.sumInDouble, c.roundMD, c.lastByPA)),
+                  c.shortcut);
+        EXPECT_NE(Zinsberechnung(c.P, c.N, r, c.T).Endkapital,
+                  naive(c.P, c.N, r, c.T, c.sumInDouble, c.roundMD, c.lastByPA));
+        // and the faithful path through the same helper agrees with the real one
+        EXPECT_EQ(Zinsberechnung(c.P, c.N, r, c.T).Endkapital,
+                  naive(c.P, c.N, r, c.T, false, false, false));
+    }
+}
+
+TEST(Zinsberechnung, RateOfOnePercentIsK) {
+    InitFloatEnvironment();
+    EXPECT_EQ(rateOf("1"), K);
+    // K is the double nearest 1/36000, not the extended one
+    EXPECT_NE(ext(K), Extended::fromLongDouble(1.0L / 36000.0L));
+}
+
+TEST(Zinsberechnung, OverflowRaisesAndReturnsNothing) {
+    InitFloatEnvironment();
+    EXPECT_THROW(Zinsberechnung(1e308, 360, rateOf("90"), 30), EOverflow);
+    EXPECT_THROW(Zinsberechnung(1.7976931348623157e308, 1, K, 360), EOverflow);
+    EXPECT_EQ(Zinsberechnung(1, 50000, rateOf("90"), 30).Endkapital, 2.2268488627830657e52);
+}
+
+TEST(Zinsberechnung, LongestTermRunsTheLastIncompletePeriod) {
+    InitFloatEnvironment();
+    // At 50000 days m is 20, 50, 140, 320: the end capital differs from the
+    // capital of the last full period by m days of simple interest.
+    for (int T : {30, 90, 180, 360}) {
+        const double r = rateOf("5");
+        const double full = Zinsberechnung(200, 50000 - 50000 % T, r, T).Endkapital;
+        const double D = dbl(ext(r) * full);
+        EXPECT_EQ(Zinsberechnung(200, 50000, r, T).Endkapital, dbl(ext(50000 % T) * D + full)) << T;
+    }
+}
 
 } // namespace
