@@ -1,0 +1,148 @@
+// ostavel-calc as a whole: any command line (NUL-separated words before the
+// first 0x01 byte) and any standard input (the bytes after it). The exit code
+// and both output streams are what the command line's rules say: usage text
+// and 2 for wrong use, the three lines and 0 for a computed case, the warning
+// and 1, the overflow and 3, one answer per line in batch mode.
+
+#include "Reference.h"
+
+#include "cli/Batch.h"
+
+#include <sstream>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> words(std::string_view s) {
+    std::vector<std::string> out{"ostavel-calc"};
+    if (s.empty())
+        return out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = s.find('\0', start);
+        out.emplace_back(s.substr(start, end == std::string_view::npos ? end : end - start));
+        if (end == std::string_view::npos)
+            return out;
+        start = end + 1;
+    }
+}
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string s;
+    for (const auto& a : args)
+        s += "[" + a + "] ";
+    return s;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::initOnce();
+    const fuzz::DecimalSeparator localeSeparator = fuzz::takeSeparator(data, size);
+    const std::string_view all(reinterpret_cast<const char*>(data), size);
+    const std::size_t split = all.find('\x01');
+    const auto args = words(all.substr(0, split));
+    const std::string input(split == std::string_view::npos ? std::string_view()
+                                                            : all.substr(split + 1));
+    const std::string what = joined(args);
+
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int code = ostavel::cli::Main(args, in, out, err, localeSeparator);
+
+    // The command line by its rules.
+    enum class Use { Wrong, Help, Batch, Single } use = Use::Single;
+    ostavel::cli::Options options;
+    options.separator = localeSeparator;
+    bool batch = false, ended = false;
+    std::vector<std::string> texts;
+    for (std::size_t k = 1; k < args.size() && use == Use::Single; ++k) {
+        const std::string& a = args[k];
+        if (ended || !a.starts_with("--"))
+            texts.push_back(a);
+        else if (a == "--")
+            ended = true;
+        else if (a == "--exact")
+            options.exact = true;
+        else if (a == "--batch")
+            batch = true;
+        else if (a == "--help")
+            use = Use::Help;
+        else if (a.starts_with("--separator=")) {
+            const auto c = ostavel::SingleCharacter(std::string_view(a).substr(12));
+            if (!c || *c < 0x20 || *c == 0x7F)
+                use = Use::Wrong;
+            else
+                options.separator = *c;
+        } else
+            use = Use::Wrong;
+    }
+    if (use == Use::Single) {
+        if (batch)
+            use = texts.empty() ? Use::Batch : Use::Wrong;
+        else if (texts.size() != 4)
+            use = Use::Wrong;
+    }
+
+    const std::string o = out.str(), e = err.str();
+    switch (use) {
+    case Use::Wrong:
+        FUZZ_CHECK(code == 2 && o.empty() && e.find("Aufruf: ostavel-calc") != std::string::npos,
+                   what);
+        return 0;
+    case Use::Help:
+        FUZZ_CHECK(code == 0 && e.empty() && o.starts_with("Aufruf: ostavel-calc"), what);
+        return 0;
+    case Use::Batch: {
+        FUZZ_CHECK(code == 0 && e.empty(), what);
+        std::istringstream lines(input);
+        std::string line, expected;
+        while (std::getline(lines, line))
+            expected += ostavel::cli::AnswerBatchLine(line, options) + "\n";
+        FUZZ_CHECK(o == expected, what);
+        return 0;
+    }
+    case Use::Single:
+        break;
+    }
+
+    const fuzz::Expected want =
+        fuzz::expectCommand(texts[0], texts[1], texts[2], texts[3], options.separator);
+    switch (want.kind) {
+    case fuzz::Expected::Kind::Overflow:
+        FUZZ_CHECK(code == 3 && o.empty() && e == "Gleitkommaüberlauf.\n", what);
+        return 0;
+    case fuzz::Expected::Kind::Warned:
+        FUZZ_CHECK(code == 1 && o.empty() &&
+                       e == std::string(ostavel::WarningMessage(want.warning)) + "\n",
+                   what + " gave " + std::to_string(code) + " " + e);
+        return 0;
+    case fuzz::Expected::Kind::Computed:
+        break;
+    }
+    const std::string lines = "Anlagedauer: " + ostavel::IntToStr(want.days) +
+                              "\nZinsertrag: " + want.zinsertrag + "\nRendite: " + want.rendite +
+                              "\n";
+    FUZZ_CHECK(code == 0 && e.empty(), what + " gave " + std::to_string(code) + " " + e);
+    if (!options.exact) {
+        FUZZ_CHECK(o == lines, what + " gave " + o);
+        return 0;
+    }
+    FUZZ_CHECK(o.starts_with(lines), what + " gave " + o);
+    std::istringstream exact(o.substr(lines.size()));
+    std::string endkapital, zinsertrag, rendite, more;
+    std::getline(exact, endkapital);
+    std::getline(exact, zinsertrag);
+    std::getline(exact, rendite);
+    FUZZ_CHECK(!std::getline(exact, more), what + " gave " + o);
+    FUZZ_CHECK(endkapital.starts_with("Endkapital: ") &&
+                   std::strtod(endkapital.c_str() + 12, nullptr) == want.result.Endkapital,
+               what + " gave " + o);
+    FUZZ_CHECK(zinsertrag.starts_with("Zinsertrag exakt: ") &&
+                   std::strtold(zinsertrag.c_str() + 18, nullptr) == want.result.Zinsertrag.value(),
+               what + " gave " + o);
+    FUZZ_CHECK(rendite.starts_with("Rendite exakt: ") &&
+                   std::strtold(rendite.c_str() + 15, nullptr) == want.result.Rendite.value(),
+               what + " gave " + o);
+    return 0;
+}
