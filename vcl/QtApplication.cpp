@@ -20,6 +20,20 @@ void TQtApplication::SetDispatchErrorHandler(DispatchErrorHandler handler) {
     dispatchErrorHandler = std::move(handler);
 }
 
+void TQtApplication::RunHandler(const std::function<void()>& handler) {
+    std::exception_ptr error;
+    try {
+        handler();
+        return;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    auto* app = qobject_cast<TQtApplication*>(QCoreApplication::instance());
+    if (!app || !app->dispatchErrorHandler)
+        std::rethrow_exception(error);
+    app->dispatchErrorHandler(error);
+}
+
 bool TQtApplication::notify(QObject* receiver, QEvent* event) {
     std::exception_ptr error;
     try {

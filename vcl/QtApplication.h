@@ -24,6 +24,13 @@ public:
 
     void SetDispatchErrorHandler(DispatchErrorHandler handler);
 
+    // Runs one event handler of the program (a click handler, say). An error
+    // it raises is reported right at the handler's edge, exactly as one
+    // caught around the dispatch would be, but without unwinding through Qt's
+    // own frames first: Qt is built without exception support, so those
+    // frames would not release what they hold.
+    static void RunHandler(const std::function<void()>& handler);
+
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:

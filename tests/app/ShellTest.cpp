@@ -218,10 +218,12 @@ void ShellTest::errorInClickHandlerIsReportedAndLoopGoesOn() {
     int finished = 0;
     bool overflow = true;
     connect(button, &QPushButton::clicked, [&] {
-        ++started;
-        if (overflow)
-            throw ostavel::EOverflow(ostavel::OverflowMessage);
-        ++finished;
+        vcl::TQtApplication::RunHandler([&] {
+            ++started;
+            if (overflow)
+                throw ostavel::EOverflow(ostavel::OverflowMessage);
+            ++finished;
+        });
     });
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
