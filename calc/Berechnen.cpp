@@ -1,7 +1,5 @@
 #include "Berechnen.h"
 
-#include "Zinsberechnung.h"
-
 #include <cmath>
 #include <optional>
 
@@ -21,7 +19,9 @@ std::string_view WarningMessage(Warning warning) {
     return {};
 }
 
-std::string DefaultZinssatz(DecimalSeparator separator) { return "1" + Utf8(separator) + "00"; }
+std::string DefaultZinssatz(DecimalSeparator separator) {
+    return "1" + Utf8(separator) + "00";
+}
 
 namespace {
 
@@ -89,7 +89,7 @@ CommandOutcome warn(WindowOperations& window, Warning warning, Control entry,
     if (defaultText)
         window.SetText(entry, *defaultText);
     window.SetFocus(entry);
-    return {CommandOutcome::Kind::Warned, warning};
+    return {CommandOutcome::Kind::Warned, warning, {}};
 }
 
 } // namespace
@@ -121,7 +121,7 @@ CommandOutcome Berechnen(WindowOperations& window) {
     window.SetText(Control::Zinsertrag, FormatFloat("0.00", result.Zinsertrag, separator));
     window.SetText(Control::EffZinssatz, FormatFloat("0.00", result.Rendite, separator));
     window.Beep();
-    return {CommandOutcome::Kind::Computed, {}};
+    return {CommandOutcome::Kind::Computed, {}, result};
 }
 
 } // namespace ostavel

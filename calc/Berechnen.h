@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NumberText.h"
+#include "Zinsberechnung.h"
 
 #include <array>
 #include <cstdint>
@@ -10,7 +11,14 @@
 namespace ostavel {
 
 // The controls the calculate command reads or writes.
-enum class Control { Anlagebetrag, Anlagedauer, Zinssatz, Zinsverrechnung, Zinsertrag, EffZinssatz };
+enum class Control {
+    Anlagebetrag,
+    Anlagedauer,
+    Zinssatz,
+    Zinsverrechnung,
+    Zinsertrag,
+    EffZinssatz
+};
 
 // What the calculate command needs of its window. The main window implements
 // it over its controls; the command-line calculator and the tests over plain
@@ -64,7 +72,8 @@ inline constexpr std::int32_t HighestDuration = 50000;
 // How one run of the command ended.
 struct CommandOutcome {
     enum class Kind { Computed, Warned } kind;
-    Warning warning{}; // when Warned
+    Warning warning{};     // when Warned
+    Zinsergebnis result{}; // when Computed: the values behind the two texts
 };
 
 // The calculate command: reads and checks the four entries in order, writes

@@ -41,4 +41,13 @@ public:
 
 inline constexpr const char* OverflowMessage = "Gleitkommaüberlauf";
 
+// The text the error box shows for a message: a full stop is added when the
+// last byte's code is above that of '.', so a message that already ends in a
+// full stop, '!', ')' and the like keeps its ending; empty stays empty.
+inline std::string MessageWithFullStop(std::string message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        message += '.';
+    return message;
+}
+
 } // namespace ostavel

@@ -37,10 +37,18 @@ public:
     constexpr long double value() const { return value_; }
 
     // Each operation rounds its exact result once, to nearest even, to 64 bits.
-    friend Extended operator+(Extended a, Extended b) { return fromLongDouble(a.value_ + b.value_); }
-    friend Extended operator-(Extended a, Extended b) { return fromLongDouble(a.value_ - b.value_); }
-    friend Extended operator*(Extended a, Extended b) { return fromLongDouble(a.value_ * b.value_); }
-    friend Extended operator/(Extended a, Extended b) { return fromLongDouble(a.value_ / b.value_); }
+    friend Extended operator+(Extended a, Extended b) {
+        return fromLongDouble(a.value_ + b.value_);
+    }
+    friend Extended operator-(Extended a, Extended b) {
+        return fromLongDouble(a.value_ - b.value_);
+    }
+    friend Extended operator*(Extended a, Extended b) {
+        return fromLongDouble(a.value_ * b.value_);
+    }
+    friend Extended operator/(Extended a, Extended b) {
+        return fromLongDouble(a.value_ / b.value_);
+    }
     friend Extended operator-(Extended a) { return fromLongDouble(-a.value_); }
 
     friend bool operator==(Extended a, Extended b) { return a.value_ == b.value_; }
@@ -54,12 +62,18 @@ private:
 };
 
 // ext(v): a double or whole number as an extended operand, exactly.
-constexpr Extended ext(double v) { return Extended(v); }
-constexpr Extended ext(std::int32_t v) { return Extended(v); }
+constexpr Extended ext(double v) {
+    return Extended(v);
+}
+constexpr Extended ext(std::int32_t v) {
+    return Extended(v);
+}
 
 // The store of an extended value into a double: rounds once more, to nearest
 // even, to 53 bits. No error check; see dbl() for the checked store.
-inline double roundToDouble(Extended v) { return static_cast<double>(v.value()); }
+inline double roundToDouble(Extended v) {
+    return static_cast<double>(v.value());
+}
 
 // dbl(v): the checked store. A finite value that rounds beyond the largest
 // double raises EOverflow, so no infinite value ever enters a double.

@@ -93,7 +93,9 @@ std::optional<char32_t> SingleCharacter(std::string_view text) {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A text may carry any number of digits. Rounding to extended needs only as
 // many as the longest exact decimal expansion of a point halfway between two
@@ -326,6 +328,8 @@ std::string FormatFloat(std::string_view format, Extended value, DecimalSeparato
     return out;
 }
 
-std::string IntToStr(long long value) { return std::to_string(value); }
+std::string IntToStr(long long value) {
+    return std::to_string(value);
+}
 
 } // namespace ostavel

@@ -6,9 +6,9 @@ namespace ostavel {
 // once more through dbl(): the last bits of the results depend on exactly this
 // order, so the loop stays a loop over days and nothing is folded together.
 Zinsergebnis Zinsberechnung(double P, std::int32_t N, double r, std::int32_t T) {
-    double Kapital = P;                    // C
+    double Kapital = P;                       // C
     double Tageszins = dbl(ext(r) * Kapital); // D
-    double Zinssumme = +0.0;               // A, never reset
+    double Zinssumme = +0.0;                  // A, never reset
     bool periodEnd = false;
 
     for (std::int32_t day = 1; day <= N; ++day) {
