@@ -21,17 +21,14 @@ set(OSTAVEL_ICON_FILE "${_ostavel_icon_default}" CACHE FILEPATH
   "32x32 PNG installed as the desktop icon of ostavel")
 
 if(TARGET ostavel)
-  install(TARGETS ostavel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ostavel)
-endif()
-if(TARGET ostavel-calc)
-  install(TARGETS ostavel-calc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ostavel)
+  install(TARGETS ostavel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 install(FILES "${OSTAVEL_DESKTOP_ENTRY}"
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT ostavel)
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 if(OSTAVEL_ICON_FILE)
   install(FILES "${OSTAVEL_ICON_FILE}"
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
-    RENAME ostavel.png COMPONENT ostavel)
+    RENAME ostavel.png)
 else()
   message(WARNING "No application icon found; the desktop entry will show a generic one")
 endif()
