@@ -5,33 +5,28 @@
 
 set(OSTAVEL_DESKTOP_ENTRY "${PROJECT_SOURCE_DIR}/packaging/ostavel.desktop")
 
-# The application icon as a PNG, for the desktop's icon theme.
-set(_ostavel_icon_candidates
-  "${PROJECT_SOURCE_DIR}/packaging/ostavel.png"
-  "${PROJECT_SOURCE_DIR}/ui/ostavel.png"
-)
-set(_ostavel_icon_default "")
-foreach(candidate IN LISTS _ostavel_icon_candidates)
-  if(EXISTS "${candidate}")
-    set(_ostavel_icon_default "${candidate}")
-    break()
-  endif()
-endforeach()
-set(OSTAVEL_ICON_FILE "${_ostavel_icon_default}" CACHE FILEPATH
-  "32x32 PNG installed as the desktop icon of ostavel")
-
-if(TARGET ostavel)
-  install(TARGETS ostavel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The application icon: the window's own .ico, written as the PNG that the
+# desktop's icon theme wants.
+set(OSTAVEL_ICON_SOURCE "${PROJECT_SOURCE_DIR}/ui/assets/MAINICON.ico")
+set(OSTAVEL_ICON_PNG "${CMAKE_BINARY_DIR}/packaging/ostavel.png")
+if(OSTAVEL_GUI AND EXISTS "${OSTAVEL_ICON_SOURCE}")
+  add_executable(ostavel-icon-png packaging/IconToPng.cpp)
+  target_link_libraries(ostavel-icon-png PRIVATE Qt6::Gui ostavel_warnings)
+  add_custom_command(OUTPUT "${OSTAVEL_ICON_PNG}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/packaging"
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+            $<TARGET_FILE:ostavel-icon-png> "${OSTAVEL_ICON_SOURCE}" "${OSTAVEL_ICON_PNG}"
+    DEPENDS ostavel-icon-png "${OSTAVEL_ICON_SOURCE}"
+    COMMENT "Writing the application icon as PNG")
+  add_custom_target(ostavel-icon ALL DEPENDS "${OSTAVEL_ICON_PNG}")
+  install(FILES "${OSTAVEL_ICON_PNG}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+else()
+  message(WARNING "No application icon; the desktop entry will show a generic one")
 endif()
+
+# The programs themselves are installed by their own folders (app/, cli/).
 install(FILES "${OSTAVEL_DESKTOP_ENTRY}"
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-if(OSTAVEL_ICON_FILE)
-  install(FILES "${OSTAVEL_ICON_FILE}"
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
-    RENAME ostavel.png)
-else()
-  message(WARNING "No application icon found; the desktop entry will show a generic one")
-endif()
 
 # The desktop entry must satisfy the freedesktop.org rules.
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
