@@ -1,0 +1,416 @@
+#include "../vcl/TestApplication.h"
+
+#include "ui/Unit1.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QIcon>
+
+#include <memory>
+
+namespace {
+
+void Type(QWidget* widget, const QString& keys) {
+    for (QChar c : keys)
+        QTest::keyClick(widget, c.toLatin1());
+}
+
+QString FocusName() {
+    QWidget* focus = QApplication::focusWidget();
+    // The typing field of an editable list stands for its list.
+    if (focus && qobject_cast<TComboBox*>(focus->parentWidget()))
+        focus = focus->parentWidget();
+    return focus ? focus->objectName() : QString();
+}
+
+} // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void startState();
+    void roadOfOneCalculation();
+    void refusedEntryWarns_data();
+    void refusedEntryWarns();
+    void refusedRunLeavesEarlierResults();
+    void completionInTheLists_data();
+    void completionInTheLists();
+    void typingLimits_data();
+    void typingLimits();
+    void resultBoxesRefuseTypingAndHoldLongTexts();
+    void tabOrderWraps();
+    void enterRunsOnlyAFocusedButtonAndEscNothing();
+    void closeButtonTerminatesOnly();
+    void frameFollowsTheBottomRightCorner();
+    void rateTextsFollowTheSeparator();
+
+private:
+    // Shows the window and waits until it is active, as at start.
+    void ShowAndActivate();
+    // Fills every entry with a valid text and chooses "monatlich".
+    void FillValidEntries();
+    // Clicks "Berechnen" and closes the warning box it opens with the given key.
+    SeenBox CalculateAndCloseBox(int key);
+
+    std::unique_ptr<TForm1> form;
+};
+
+void Form1Test::init() {
+    form = std::make_unique<TForm1>(Application);
+    ShowAndActivate();
+}
+
+void Form1Test::cleanup() {
+    form.reset();
+}
+
+void Form1Test::ShowAndActivate() {
+    form->Show();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+}
+
+void Form1Test::FillValidEntries() {
+    form->Anlagebetrag->SetFocus();
+    Type(form->Anlagebetrag, "500");
+    form->Zinsverrechnung->setFocus();
+    QTest::keyClick(form->Zinsverrechnung, 'm');
+}
+
+SeenBox Form1Test::CalculateAndCloseBox(int key) {
+    BoxCloser closer(key);
+    QTest::mouseClick(form->btn_berechnen, Qt::LeftButton);
+    return closer.Seen();
+}
+
+void Form1Test::startState() {
+    QCOMPARE(form->windowTitle(), QString("Ostavel"));
+    QCOMPARE(form->size(), QSize(297, 288));
+    QVERIFY(!form->windowIcon().isNull());
+    QCOMPARE(form->Anlagebetrag->Text(), QString("0"));
+    QCOMPARE(form->Anlagedauer->Text(), QString("360"));
+    QCOMPARE(form->Zinssatz->Text(), QString("1,00"));
+    QCOMPARE(form->Zinsverrechnung->Text(), QString());
+    QCOMPARE(form->EffZinssatz->Text(), QString("0"));
+    QCOMPARE(form->Zinsertrag->Text(), QString("0"));
+    QCOMPARE(form->Zinssatz->count(), 23);
+    QCOMPARE(form->Zinssatz->itemText(0), QString("0,50"));
+    QCOMPARE(form->Zinssatz->itemText(22), QString("6,00"));
+    QCOMPARE(form->Anlagedauer->count(), 13);
+    QCOMPARE(form->Anlagedauer->itemText(10), QString("1460"));
+    QCOMPARE(form->Zinsverrechnung->Items(),
+             (QStringList{"monatlich", "vierteljährlich", "halbjährlich", "jährlich"}));
+
+    // Character heights in pixels, as designed.
+    QCOMPARE(form->Label1->font().pixelSize(), 12);
+    QCOMPARE(form->Zinssatz->font().pixelSize(), 12);
+    QCOMPARE(form->btn_berechnen->font().pixelSize(), 11);
+    QVERIFY(form->btn_berechnen->font().bold());
+    QCOMPARE(form->Label8->font().pixelSize(), 11);
+    QVERIFY(form->Label8->font().italic());
+    QVERIFY(form->Label8->text().startsWith("Build 051029 "));
+    QVERIFY(form->Image1->Hint().startsWith("Brelmark im Internet: "));
+    QCOMPARE(form->Image1->Picture().size(), QSize(61, 11));
+
+    // Each box is named by its caption.
+    const std::pair<QWidget*, TLabel*> named[] = {
+        {form->Anlagebetrag, form->Label1}, {form->Anlagedauer, form->Label2},
+        {form->Zinssatz, form->Label3},     {form->Zinsverrechnung, form->Label4},
+        {form->EffZinssatz, form->Label5},  {form->Zinsertrag, form->Label6}};
+    for (auto [box, caption] : named)
+        QCOMPARE(box->accessibleName(), caption->text());
+
+    // The focus is in the amount with "0" selected: typing replaces it.
+    QCOMPARE(FocusName(), QString("Anlagebetrag"));
+    QCOMPARE(form->Anlagebetrag->selectedText(), QString("0"));
+    Type(form->Anlagebetrag, "500");
+    QCOMPARE(form->Anlagebetrag->Text(), QString("500"));
+}
+
+void Form1Test::roadOfOneCalculation() {
+    Type(form->Anlagebetrag, "500");
+    form->Zinsverrechnung->setFocus();
+    QTest::keyClick(form->Zinsverrechnung, 'm');
+    QCOMPARE(form->Zinsverrechnung->Text(), QString("monatlich"));
+    QTest::mouseClick(form->btn_berechnen, Qt::LeftButton);
+    QCOMPARE(form->Zinsertrag->Text(), QString("5,02"));
+    QCOMPARE(form->EffZinssatz->Text(), QString("1,00"));
+    QCOMPARE(form->Anlagedauer->Text(), QString("360"));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void Form1Test::refusedEntryWarns_data() {
+    QTest::addColumn<QString>("entry"); // the entry given a refused text
+    QTest::addColumn<QString>("text");  // that text; empty: the interval left unchosen
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("restored"); // the entry's text after the box
+    QTest::addColumn<int>("key");          // the key that closes the box
+    QTest::newRow("amount") << "Anlagebetrag"
+                            << "0,99"
+                            << "Anlage-Betrag ungültig!"
+                            << "0" << int(Qt::Key_Return);
+    QTest::newRow("duration") << "Anlagedauer"
+                              << "0,9"
+                              << "Anlage-Dauer ungültig!"
+                              << "360" << int(Qt::Key_Escape);
+    QTest::newRow("rate") << "Zinssatz"
+                          << "90,01"
+                          << "Zinssatz ungültig!"
+                          << "1,00" << int(Qt::Key_Return);
+    QTest::newRow("interval") << "Zinsverrechnung"
+                              << ""
+                              << "Bitte Zinsverrechnung auswählen!"
+                              << "" << int(Qt::Key_Escape);
+}
+
+void Form1Test::refusedEntryWarns() {
+    QFETCH(QString, entry);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(QString, restored);
+    QFETCH(int, key);
+
+    if (entry == "Zinsverrechnung")
+        form->Anlagebetrag->SetText("500");
+    else
+        FillValidEntries();
+    if (auto* edit = form->findChild<TEdit*>(entry))
+        edit->SetText(text);
+    else if (auto* box = form->findChild<TComboBox*>(entry); box && !text.isEmpty())
+        box->SetText(text);
+
+    const SeenBox box = CalculateAndCloseBox(key);
+    QVERIFY(box.Seen);
+    QCOMPARE(box.Caption, QString("Warnung"));
+    QCOMPARE(box.Text, message);
+    QCOMPARE(box.Icon, int(QMessageBox::Warning));
+    QCOMPARE(box.Buttons, QStringList{"OK"});
+    QVERIFY(!QApplication::activeModalWidget());
+
+    QCOMPARE(form->GetText(entry == "Anlagebetrag"  ? ostavel::Control::Anlagebetrag
+                           : entry == "Anlagedauer" ? ostavel::Control::Anlagedauer
+                           : entry == "Zinssatz"    ? ostavel::Control::Zinssatz
+                                                    : ostavel::Control::Zinsverrechnung),
+             restored.toStdString());
+    QTRY_COMPARE(FocusName(), entry);
+    if (entry == "Anlagebetrag")
+        QCOMPARE(form->Anlagebetrag->selectedText(), restored);
+    QCOMPARE(form->Zinsertrag->Text(), QString("0"));
+    QCOMPARE(form->EffZinssatz->Text(), QString("0"));
+}
+
+void Form1Test::refusedRunLeavesEarlierResults() {
+    FillValidEntries();
+    form->Zinssatz->SetText("3,00");
+    QTest::mouseClick(form->btn_berechnen, Qt::LeftButton);
+    const QString interest = form->Zinsertrag->Text();
+    const QString yield = form->EffZinssatz->Text();
+    QCOMPARE(interest, QString("15,21"));
+
+    form->Anlagedauer->SetText("30,9"); // passes and is written back ...
+    form->Zinssatz->SetText("0,001");   // ... before the rate is refused
+    const SeenBox box = CalculateAndCloseBox(Qt::Key_Return);
+    QCOMPARE(box.Text, QString("Zinssatz ungültig!"));
+    QCOMPARE(form->Anlagedauer->Text(), QString("30"));
+    QCOMPARE(form->Zinssatz->Text(), QString("1,00"));
+    QCOMPARE(form->Zinsertrag->Text(), interest);
+    QCOMPARE(form->EffZinssatz->Text(), yield);
+}
+
+void Form1Test::completionInTheLists_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("keys"); // typed over the whole text, then Tab
+    QTest::addColumn<QString>("left");
+    QTest::newRow("1 gives the first entry, 180") << "Anlagedauer"
+                                                  << "1"
+                                                  << "180";
+    QTest::newRow("12 matches none") << "Anlagedauer"
+                                     << "12"
+                                     << "12";
+    QTest::newRow("5 gives 540") << "Anlagedauer"
+                                 << "5"
+                                 << "540";
+    QTest::newRow("0 matches none") << "Anlagedauer"
+                                    << "0"
+                                    << "0";
+    QTest::newRow("2 gives 2,00") << "Zinssatz"
+                                  << "2"
+                                  << "2,00";
+    QTest::newRow("2, keeps 2,00") << "Zinssatz"
+                                   << "2,"
+                                   << "2,00";
+    QTest::newRow("2,5 gives 2,50") << "Zinssatz"
+                                    << "2,5"
+                                    << "2,50";
+}
+
+void Form1Test::completionInTheLists() {
+    QFETCH(QString, list);
+    QFETCH(QString, keys);
+    QFETCH(QString, left);
+    auto* box = form->findChild<TComboBox*>(list);
+    box->SetFocus();
+    Type(box, keys);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(box->Text(), left);
+    QVERIFY(!box->hasFocus());
+}
+
+void Form1Test::typingLimits_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("keys"); // typed over the whole text
+    QTest::addColumn<QString>("left");
+    QTest::newRow("amount: 7") << "Anlagebetrag"
+                               << "12345678"
+                               << "1234567";
+    QTest::newRow("duration: 4") << "Anlagedauer"
+                                 << "99999"
+                                 << "9999";
+    QTest::newRow("rate: 5") << "Zinssatz"
+                             << "999999"
+                             << "99999";
+}
+
+void Form1Test::typingLimits() {
+    QFETCH(QString, entry);
+    QFETCH(QString, keys);
+    QFETCH(QString, left);
+    QWidget* widget = form->findChild<QWidget*>(entry);
+    if (auto* edit = qobject_cast<TEdit*>(widget))
+        edit->SetFocus();
+    else
+        qobject_cast<TComboBox*>(widget)->SetFocus();
+    Type(widget, keys);
+    QCOMPARE(form->GetText(entry == "Anlagebetrag"  ? ostavel::Control::Anlagebetrag
+                           : entry == "Anlagedauer" ? ostavel::Control::Anlagedauer
+                                                    : ostavel::Control::Zinssatz),
+             left.toStdString());
+}
+
+void Form1Test::resultBoxesRefuseTypingAndHoldLongTexts() {
+    form->SetText(ostavel::Control::Zinsertrag, "123456,78");
+    QCOMPARE(form->Zinsertrag->Text(), QString("123456,78")); // beyond any typing limit
+    for (TEdit* box : {form->EffZinssatz, form->Zinsertrag}) {
+        box->SetFocus();
+        const QString before = box->Text();
+        Type(box, "12");
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keySequence(box, QKeySequence::Cut);
+        QTest::keySequence(box, QKeySequence::Paste);
+        QCOMPARE(box->Text(), before);
+        QTest::keyClick(box, Qt::Key_End);
+        QCOMPARE(box->cursorPosition(), int(before.size()));
+        QTest::keySequence(box, QKeySequence::SelectAll);
+        QTest::keySequence(box, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), before);
+    }
+}
+
+void Form1Test::tabOrderWraps() {
+    const QStringList order{"Anlagebetrag",  "Anlagedauer", "Zinssatz",   "Zinsverrechnung",
+                            "btn_berechnen", "EffZinssatz", "Zinsertrag", "btn_ende"};
+    QStringList forward{FocusName()};
+    for (int i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << FocusName();
+    }
+    QCOMPARE(forward, order + QStringList{order.first()});
+
+    QStringList backward{FocusName()};
+    for (int i = 0; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backward << FocusName();
+    }
+    QStringList reversed(order.rbegin(), order.rend());
+    QCOMPARE(backward, QStringList{order.first()} + reversed);
+}
+
+void Form1Test::enterRunsOnlyAFocusedButtonAndEscNothing() {
+    FillValidEntries();
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             form->Anlagebetrag, form->Anlagedauer, form->Zinssatz, form->Zinsverrechnung,
+             form->EffZinssatz, form->Zinsertrag, form->btn_berechnen, form->btn_ende}) {
+        w->setFocus();
+        if (w != form->btn_berechnen && w != form->btn_ende) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(form->Zinsertrag->Text(), QString("0"));
+    QCOMPARE(form->Anlagedauer->Text(), QString("360"));
+    QVERIFY(!Application->Terminated());
+
+    form->btn_berechnen->setFocus();
+    QTest::keyClick(form->btn_berechnen, Qt::Key_Return);
+    QCOMPARE(form->Zinsertrag->Text(), QString("5,02"));
+    form->Zinsertrag->SetText("0");
+    QTest::keyClick(form->btn_berechnen, Qt::Key_Space);
+    QCOMPARE(form->Zinsertrag->Text(), QString("5,02"));
+}
+
+void Form1Test::closeButtonTerminatesOnly() {
+    form->btn_ende->setFocus();
+    QTest::keyClick(form->btn_ende, Qt::Key_Return);
+    QVERIFY(form->isVisible()); // the window is not closed or hidden by the handler
+    QVERIFY(!Application->Terminated());
+    Application->HandleMessage(); // the quit message is taken ...
+    QVERIFY(Application->Terminated());
+}
+
+void Form1Test::frameFollowsTheBottomRightCorner() {
+    const QRect bevel2 = form->Bevel2->geometry();
+    const QRect button = form->btn_ende->geometry();
+    const QRect result = form->Zinsertrag->geometry();
+    QCOMPARE(form->Bevel1->geometry(), QRect(8, 175, 281, 74));
+
+    form->resize(397, 388);
+    QTRY_COMPARE(form->size(), QSize(397, 388));
+    QCOMPARE(form->Bevel1->geometry(), QRect(108, 275, 281, 74));
+    QCOMPARE(form->Bevel2->geometry(), bevel2);
+    QCOMPARE(form->btn_ende->geometry(), button);
+    QCOMPARE(form->Zinsertrag->geometry(), result);
+
+    form->resize(200, 150); // smaller than the content: clipped, no scroll bars
+    QTRY_COMPARE(form->size(), QSize(200, 150));
+    QCOMPARE(form->Bevel1->geometry(), QRect(-89, 37, 281, 74));
+    form->resize(297, 288);
+    QTRY_COMPARE(form->Bevel1->geometry(), QRect(8, 175, 281, 74));
+}
+
+void Form1Test::rateTextsFollowTheSeparator() {
+    form->Zinssatz->SetFocus();
+    Type(form->Zinssatz, "4,1"); // typed texts stay as typed
+    QCOMPARE(form->Zinssatz->Text(), QString("4,1"));
+
+    QLocale::setDefault(QLocale::c());
+    QEvent announcement(QEvent::LocaleChange);
+    QApplication::sendEvent(qApp, &announcement);
+    QCOMPARE(form->Zinssatz->Text(), QString("4,1"));
+    QCOMPARE(form->Zinssatz->count(), 23);
+    QCOMPARE(form->Zinssatz->itemText(0), QString("0.50"));
+    QCOMPARE(form->Zinssatz->itemText(22), QString("6.00"));
+
+    // A new window written under '.' starts with "1.00", which the command accepts.
+    TForm1 second(Application);
+    QCOMPARE(second.Zinssatz->Text(), QString("1.00"));
+    second.Anlagebetrag->SetText("500");
+    second.Zinsverrechnung->SetText("monatlich");
+    second.btn_berechnen->Click();
+    QCOMPARE(second.Zinsertrag->Text(), QString("5.02"));
+    second.Zinssatz->SetFocus();
+    Type(second.Zinssatz, "2.5");
+    QCOMPARE(second.Zinssatz->Text(), QString("2.50"));
+
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QApplication::sendEvent(qApp, &announcement);
+    QCOMPARE(form->Zinssatz->itemText(0), QString("0,50"));
+    QCOMPARE(form->Zinssatz->Text(), QString("4,1"));
+}
+
+OSTAVEL_TEST_MAIN(Form1Test)
+#include "Form1Test.moc"

@@ -1,0 +1,436 @@
+#include "TestApplication.h"
+
+#include "vcl/Bevel.h"
+#include "vcl/BitBtn.h"
+#include "vcl/ComboBox.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Edit.h"
+#include "vcl/Form.h"
+#include "vcl/FormatSettings.h"
+#include "vcl/Image.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QToolTip>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Types the keys of a text, one key press each; '\b' stands for Backspace.
+void Type(QWidget* widget, const QString& keys) {
+    for (QChar c : keys) {
+        if (c == QLatin1Char('\b'))
+            QTest::keyClick(widget, Qt::Key_Backspace);
+        else
+            QTest::keyClick(widget, c.toLatin1());
+    }
+}
+
+const QStringList Durations{"30",  "60",  "90",   "180",  "270",  "360", "450",
+                            "540", "720", "1080", "1460", "1800", "3600"};
+
+// A form of its own for controls under test, shown and active.
+class Host : public TForm {
+public:
+    Host() : TForm(nullptr) {
+        resize(300, 200);
+        show();
+        activateWindow();
+        if (!QTest::qWaitForWindowActive(this))
+            qWarning("the test window did not become active");
+    }
+};
+
+} // namespace
+
+class VclTest : public QObject {
+    Q_OBJECT
+private slots:
+    void editLimitsTypingNotProgramText();
+    void editPasteIsCutToTheLimit();
+    void readOnlyEditRefusesTypingButSelectsAndCopies();
+    void dropDownCompletes_data();
+    void dropDownCompletes();
+    void dropDownEnterInsertsNothing();
+    void dropDownListSearchesAndNeverUnchooses();
+    void bitBtnClicksOnSpaceOrEnterOnlyWhenFocused();
+    void bevelFrameIsShadowThenHighlight();
+    void imageDrawsAtTopLeftAndHintsAfterRest();
+    void warningBox();
+    void centringFormula_data();
+    void centringFormula();
+    void decimalSeparatorFollowsLocaleChange();
+    void createFormSetsReferenceFirstAndClearsItOnFailure();
+    void terminateEndsTheLoopAfterTheQuitMessage();
+};
+
+void VclTest::editLimitsTypingNotProgramText() {
+    Host host;
+    TEdit edit(&host);
+    edit.SetMaxLength(7);
+    edit.show();
+    edit.setFocus();
+    Type(&edit, "12345678");
+    QCOMPARE(edit.Text(), QString("1234567"));
+
+    edit.SetText("123456789"); // the program's text is held whole
+    QCOMPARE(edit.Text(), QString("123456789"));
+    edit.end(false);
+    Type(&edit, "0");
+    QCOMPARE(edit.Text(), QString("123456789"));
+    Type(&edit, "\b\b\b"); // shrinking is allowed
+    QCOMPARE(edit.Text(), QString("123456"));
+    Type(&edit, "ab");
+    QCOMPARE(edit.Text(), QString("123456a"));
+
+    edit.selectAll(); // a selection makes room
+    Type(&edit, "9");
+    QCOMPARE(edit.Text(), QString("9"));
+}
+
+void VclTest::editPasteIsCutToTheLimit() {
+    Host host;
+    TEdit edit(&host);
+    edit.SetMaxLength(4);
+    edit.show();
+    edit.setFocus();
+    edit.SetText("12");
+    edit.end(false);
+    QGuiApplication::clipboard()->setText("34567");
+    QTest::keySequence(&edit, QKeySequence::Paste);
+    QCOMPARE(edit.Text(), QString("1234"));
+}
+
+void VclTest::readOnlyEditRefusesTypingButSelectsAndCopies() {
+    Host host;
+    TEdit edit(&host);
+    edit.setReadOnly(true);
+    edit.SetText("123456,78");
+    edit.show();
+    QTest::keyClick(&host, Qt::Key_Tab); // it takes the focus from the keyboard
+    QVERIFY(edit.hasFocus());
+    Type(&edit, "5\b");
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    QCOMPARE(edit.Text(), QString("123456,78"));
+
+    QTest::keyClick(&edit, Qt::Key_Home);
+    QTest::keyClick(&edit, Qt::Key_End); // the caret reaches all nine characters
+    QCOMPARE(edit.cursorPosition(), 9);
+    QTest::keyClick(&edit, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(&edit, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(edit.selectedText(), QString("78"));
+    QGuiApplication::clipboard()->clear();
+    QTest::keySequence(&edit, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("78"));
+}
+
+void VclTest::dropDownCompletes_data() {
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("keys"); // typed with the whole start text selected
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("selected");
+
+    const QStringList rates{"0,50", "0,75", "1,00", "1,25", "2,00", "2,25", "2,50", "6,00"};
+    QTest::newRow("first entry in list order") << Durations << 4 << "360"
+                                               << "1"
+                                               << "180"
+                                               << "80";
+    QTest::newRow("no entry: typed as usual") << Durations << 4 << "360"
+                                              << "12"
+                                              << "12"
+                                              << "";
+    QTest::newRow("5") << Durations << 4 << "360"
+                       << "5"
+                       << "540"
+                       << "40";
+    QTest::newRow("0 matches nothing") << Durations << 4 << "360"
+                                       << "0"
+                                       << "0"
+                                       << "";
+    QTest::newRow("rate 2") << rates << 5 << "1,00"
+                            << "2"
+                            << "2,00"
+                            << ",00";
+    QTest::newRow("rate 2,") << rates << 5 << "1,00"
+                             << "2,"
+                             << "2,00"
+                             << "00";
+    QTest::newRow("rate 2,5") << rates << 5 << "1,00"
+                              << "2,5"
+                              << "2,50"
+                              << "0";
+    QTest::newRow("backspace never completes") << Durations << 4 << "360"
+                                               << "1\b"
+                                               << "1"
+                                               << "";
+    QTest::newRow("backspace then typing completes again") << Durations << 4 << "360"
+                                                           << "1\b\b3"
+                                                           << "30"
+                                                           << "0";
+    QTest::newRow("letter case ignored, typed case kept")
+        << QStringList{"monatlich", "Jahr"} << 9 << ""
+        << "jA"
+        << "jAhr"
+        << "hr";
+    QTest::newRow("limit stops typing without a match") << Durations << 4 << "360"
+                                                        << "99999"
+                                                        << "9999"
+                                                        << "";
+}
+
+void VclTest::dropDownCompletes() {
+    QFETCH(QStringList, entries);
+    QFETCH(int, limit);
+    QFETCH(QString, start);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, selected);
+
+    Host host;
+    TComboBox box(&host);
+    box.SetMaxLength(limit);
+    box.SetItems(entries);
+    box.SetText(start);
+    box.show();
+    box.SetFocus();
+    Type(&box, keys);
+    QCOMPARE(box.Text(), shown);
+    QCOMPARE(box.lineEdit()->selectedText(), selected);
+    QCOMPARE(box.Items(), entries);
+}
+
+void VclTest::dropDownEnterInsertsNothing() {
+    Host host;
+    TComboBox box(&host);
+    box.SetMaxLength(4);
+    box.SetItems(Durations);
+    box.SetText("360");
+    box.show();
+    box.SetFocus();
+    Type(&box, "77");
+    QTest::keyClick(&box, Qt::Key_Return);
+    QTest::keyClick(&box, Qt::Key_Enter);
+    QCOMPARE(box.Text(), QString("77"));
+    QCOMPARE(box.Items(), Durations);
+    QCOMPARE(box.DropDownCount(), 8);
+}
+
+void VclTest::dropDownListSearchesAndNeverUnchooses() {
+    Host host;
+    TComboBox box(&host);
+    box.SetStyle(TComboBox::csDropDownList);
+    box.SetItems({"monatlich", "vierteljährlich", "halbjährlich", "jährlich"});
+    box.show();
+    box.setFocus();
+    QVERIFY(!box.lineEdit());
+    QCOMPARE(box.Text(), QString()); // no entry chosen
+
+    QTest::keyClick(&box, 'v');
+    QCOMPARE(box.Text(), QString("vierteljährlich"));
+    QTest::keyClick(&box, 'h'); // "vh" within the pause: no entry, the choice stays
+    QCOMPARE(box.Text(), QString("vierteljährlich"));
+    QTest::qWait(TComboBox::IncrementalSearchPause + 100);
+    QTest::keyClick(&box, 'H'); // afresh after the pause, any letter case
+    QCOMPARE(box.Text(), QString("halbjährlich"));
+
+    for (Qt::Key key :
+         {Qt::Key_Home, Qt::Key_Up, Qt::Key_PageUp, Qt::Key_Delete, Qt::Key_Backspace})
+        QTest::keyClick(&box, key);
+    QCOMPARE(box.Text(), QString("monatlich"));
+    QTest::keyClick(&box, Qt::Key_End);
+    QTest::keyClick(&box, Qt::Key_Down);
+    QCOMPARE(box.Text(), QString("jährlich"));
+}
+
+void VclTest::bitBtnClicksOnSpaceOrEnterOnlyWhenFocused() {
+    Host host;
+    TEdit edit(&host);
+    TBitBtn button(&host);
+    button.setText("Berechnen");
+    edit.show();
+    button.show();
+    QSignalSpy clicks(&button, &TBitBtn::OnClick);
+
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QTest::keyClick(&edit, Qt::Key_Enter);
+    QTest::keyClick(&host, Qt::Key_Escape);
+    QCOMPARE(clicks.count(), 0);
+
+    button.setFocus();
+    QTest::keyClick(&button, Qt::Key_Return);
+    QTest::keyClick(&button, Qt::Key_Enter);
+    QTest::keyClick(&button, Qt::Key_Space);
+    QTest::keyClick(&button, Qt::Key_Escape);
+    QCOMPARE(clicks.count(), 3);
+    QCOMPARE(clicks.at(0).at(0).value<TObject*>(), static_cast<TObject*>(&button));
+    QVERIFY(!button.isDefault() && !button.autoDefault());
+}
+
+void VclTest::bevelFrameIsShadowThenHighlight() {
+    Host host;
+    TBevel bevel(&host);
+    bevel.SetShape(TBevel::bsFrame);
+    bevel.setGeometry(10, 10, 12, 8);
+    bevel.show();
+    const QImage image = bevel.grab().toImage();
+    const QRgb shadow = bevel.palette().color(QPalette::Dark).rgb();
+    const QRgb highlight = bevel.palette().color(QPalette::Light).rgb();
+    QVERIFY(shadow != highlight);
+    // Shadow rectangle: columns 0..10, rows 0..6; highlight: columns 1..11, rows 1..7.
+    for (QPoint p : {QPoint(0, 0), QPoint(10, 0), QPoint(0, 6), QPoint(5, 0), QPoint(0, 3)})
+        QCOMPARE(image.pixel(p), shadow);
+    for (QPoint p : {QPoint(11, 1), QPoint(11, 7), QPoint(1, 7), QPoint(5, 7), QPoint(11, 4),
+                     QPoint(1, 1), QPoint(5, 1), QPoint(1, 3)})
+        QCOMPARE(image.pixel(p), highlight);
+    // The shadow's right and bottom lines lie under the highlight's inner side.
+    QCOMPARE(image.pixel(10, 3), shadow);
+    QCOMPARE(image.pixel(5, 6), shadow);
+    QVERIFY(image.pixel(11, 0) != shadow && image.pixel(11, 0) != highlight);
+    QVERIFY(image.pixel(5, 3) != shadow && image.pixel(5, 3) != highlight);
+    QVERIFY(bevel.testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+void VclTest::imageDrawsAtTopLeftAndHintsAfterRest() {
+    Host host;
+    QImage picture(5, 3, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 51, 153));
+    TImage image(&host);
+    image.setGeometry(20, 20, 9, 7);
+    image.SetPicture(QPixmap::fromImage(picture));
+    image.SetHint("Brelmark im Internet: https://www.brelmark.example/");
+    image.SetShowHint(true);
+    image.show();
+    const QImage drawn = image.grab().toImage();
+    QCOMPARE(drawn.pixel(0, 0), qRgb(0, 51, 153));
+    QCOMPARE(drawn.pixel(4, 2), qRgb(0, 51, 153));
+    QCOMPARE(drawn.pixel(5, 2), host.palette().color(QPalette::Window).rgb());
+    QCOMPARE(drawn.pixel(4, 3), host.palette().color(QPalette::Window).rgb());
+
+    QCursor::setPos(image.mapToGlobal(QPoint(3, 3)));
+    QEnterEvent enter(QPointF(3, 3), QPointF(23, 23), image.mapToGlobal(QPointF(3, 3)));
+    QApplication::sendEvent(&image, &enter);
+    QTest::qWait(TImage::HintPause / 2);
+    QVERIFY(!QToolTip::isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), TImage::HintPause * 2);
+    QCOMPARE(QToolTip::text(), image.Hint());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&image, &leave);
+    QTRY_VERIFY(!QToolTip::isVisible());
+
+    image.SetShowHint(false);
+    QApplication::sendEvent(&image, &enter);
+    QTest::qWait(TImage::HintPause * 2);
+    QVERIFY(!QToolTip::isVisible());
+}
+
+void VclTest::warningBox() {
+    for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        BoxCloser closer(key);
+        const int result = MessageDlg("Zinssatz ungültig!", mtWarning, {mbOK}, 0);
+        const SeenBox& box = closer.Seen();
+        QVERIFY(box.Seen);
+        QCOMPARE(result, mrOk);
+        QCOMPARE(box.Caption, QString("Warnung"));
+        QCOMPARE(box.Text, QString("Zinssatz ungültig!"));
+        QCOMPARE(box.Icon, int(QMessageBox::Warning));
+        QCOMPARE(box.Buttons, QStringList{"OK"});
+        QCOMPARE(box.Position, CentredOnPrimaryScreen(box.Size));
+    }
+}
+
+void VclTest::centringFormula_data() {
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QPoint>("placed");
+    QTest::newRow("even") << QRect(0, 0, 1024, 768) << QSize(304, 314) << QPoint(360, 227);
+    QTest::newRow("odd differences truncate")
+        << QRect(0, 0, 1024, 768) << QSize(305, 315) << QPoint(359, 226);
+    QTest::newRow("larger than the screen")
+        << QRect(0, 0, 640, 480) << QSize(700, 481) << QPoint(0, 0);
+    QTest::newRow("screen not at the origin")
+        << QRect(1920, 0, 1280, 1024) << QSize(305, 315) << QPoint(1920 + 487, 354);
+}
+
+void VclTest::centringFormula() {
+    QFETCH(QRect, screen);
+    QFETCH(QSize, outer);
+    QFETCH(QPoint, placed);
+    QCOMPARE(CentredOn(screen, outer), placed);
+}
+
+void VclTest::decimalSeparatorFollowsLocaleChange() {
+    TFormatSettings& settings = TFormatSettings::Instance();
+    QCOMPARE(settings.DecimalSeparator(), U',');
+    QSignalSpy changed(&settings, &TFormatSettings::Changed);
+
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(settings.DecimalSeparator(), U','); // read again only when announced
+    QEvent announcement(QEvent::LocaleChange);
+    QApplication::sendEvent(qApp, &announcement);
+    QCOMPARE(settings.DecimalSeparator(), U'.');
+    QCOMPARE(changed.count(), 1);
+
+    QApplication::sendEvent(qApp, &announcement); // unchanged: no signal
+    QCOMPARE(changed.count(), 1);
+
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QApplication::sendEvent(qApp, &announcement);
+    QCOMPARE(settings.DecimalSeparator(), U',');
+    QCOMPARE(changed.count(), 2);
+}
+
+namespace {
+
+class Probe;
+Probe* ProbeReference = nullptr;
+bool SawReferenceInConstructor = false;
+
+class Probe : public TForm {
+public:
+    explicit Probe(TComponent* AOwner) : TForm(AOwner) {
+        SawReferenceInConstructor = ProbeReference == this;
+    }
+};
+
+class FailingProbe : public TForm {
+public:
+    explicit FailingProbe(TComponent* AOwner) : TForm(AOwner) {
+        throw std::runtime_error("no window");
+    }
+};
+FailingProbe* FailingReference = nullptr;
+
+} // namespace
+
+void VclTest::createFormSetsReferenceFirstAndClearsItOnFailure() {
+    QVERIFY(Application && !Application->MainForm());
+    Application->CreateForm(ProbeReference);
+    QVERIFY(SawReferenceInConstructor);
+    QCOMPARE(Application->MainForm(), static_cast<TForm*>(ProbeReference));
+    QCOMPARE(ProbeReference->Owner(), static_cast<TComponent*>(Application));
+    QVERIFY(!ProbeReference->isVisible()); // created hidden
+
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, Application->CreateForm(FailingReference));
+    QCOMPARE(FailingReference, nullptr);
+    QCOMPARE(Application->MainForm(), static_cast<TForm*>(ProbeReference));
+}
+
+void VclTest::terminateEndsTheLoopAfterTheQuitMessage() {
+    // Closing the main window asks for termination and leaves it on screen.
+    ProbeReference->show();
+    QVERIFY(!ProbeReference->close());
+    QVERIFY(ProbeReference->isVisible());
+    QVERIFY(!Application->Terminated()); // a message, not yet taken
+    Application->Run();                  // takes it and returns
+    QVERIFY(Application->Terminated());
+}
+
+OSTAVEL_TEST_MAIN(VclTest)
+#include "VclTest.moc"

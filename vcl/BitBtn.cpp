@@ -1,0 +1,21 @@
+#include "BitBtn.h"
+
+#include <QKeyEvent>
+
+TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
+    setAutoDefault(false);
+    setDefault(false);
+    connect(this, &QAbstractButton::clicked, this, [this] { emit OnClick(this); });
+}
+
+void TBitBtn::keyPressEvent(QKeyEvent* event) {
+    // Space is the button's own key (it clicks on release); Enter clicks at
+    // once, but only here, where the button has the focus.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat() && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}

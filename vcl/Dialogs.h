@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
+enum TMsgDlgBtn { mbOK };
+
+// Result of a message box: the button that closed it.
+inline constexpr int mrOk = 1;
+
+// A modal message box: the type's caption and icon, the message, the buttons
+// (OK is the default and the cancel button, so Enter and Esc close the box as
+// well), centred on the primary screen. Makes no sound of its own. Returns
+// when the box is closed.
+int MessageDlg(const QString& Msg, TMsgDlgType DlgType, std::initializer_list<TMsgDlgBtn> Buttons,
+               int HelpCtx);
+
+// The system's bell.
+void Beep();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLineEdit>
+
+// An edit box. MaxLength limits what the user can type (0: no limit); text set
+// by the program is held whole, however long. A read-only box still takes the
+// focus and lets its text be selected and copied.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+    Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+public:
+    explicit TEdit(QWidget* parent = nullptr);
+
+    int MaxLength() const { return MaxLength_; }
+    void SetMaxLength(int length) { MaxLength_ = length; }
+
+    QString Text() const { return text(); }
+    void SetText(const QString& text) { setText(text); }
+
+    // Takes the keyboard focus with the whole text selected.
+    void SetFocus();
+
+    // Inserts text as typing does: refused where it would exceed MaxLength.
+    void TypeText(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    bool Fits(qsizetype inserted) const;
+    void PasteWithinLimit();
+
+    int MaxLength_ = 0;
+};

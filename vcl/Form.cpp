@@ -1,0 +1,152 @@
+#include "Form.h"
+
+#include "Application.h"
+
+#include "calc/Exceptions.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QScreen>
+
+#include <algorithm>
+#include <string>
+
+QPoint CentredOn(QRect screen, QSize outer) {
+    // Integer division truncates toward zero, as the placement rule asks.
+    const int left = std::max(0, (screen.width() - outer.width()) / 2);
+    const int top = std::max(0, (screen.height() - outer.height()) / 2);
+    return screen.topLeft() + QPoint(left, top);
+}
+
+QPoint CentredOnPrimaryScreen(QSize outer) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? CentredOn(screen->geometry(), outer) : QPoint(0, 0);
+}
+
+TAnchors AnchorsOf(const QWidget* control) {
+    const QVariant stated = control->property("Anchors");
+    if (!stated.isValid())
+        return DefaultAnchors;
+    TAnchors anchors = 0;
+    const QString text = stated.toString();
+    for (const QString& kind :
+         text.split(QRegularExpression(QStringLiteral("[|,\\[\\] ]+")), Qt::SkipEmptyParts)) {
+        if (kind == QLatin1String("akLeft"))
+            anchors |= akLeft;
+        else if (kind == QLatin1String("akTop"))
+            anchors |= akTop;
+        else if (kind == QLatin1String("akRight"))
+            anchors |= akRight;
+        else if (kind == QLatin1String("akBottom"))
+            anchors |= akBottom;
+    }
+    return anchors;
+}
+
+TForm::TForm(TComponent* AOwner) : QWidget(nullptr), Owner_(AOwner) {}
+
+TForm::~TForm() = default;
+
+void TForm::Show() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::MissingControl(const char* name) {
+    throw ostavel::Exception(std::string("Komponente ") + name + " nicht gefunden");
+}
+
+void TForm::Loaded() {
+    // The description gives character heights in points at 96 pixels per inch;
+    // the window is laid out in pixels, so the fonts are too, whatever the
+    // screen's density.
+    const auto toPixels = [](QWidget* widget) {
+        QFont font = widget->font();
+        if (font.pointSizeF() > 0) {
+            font.setPixelSize(qRound(font.pointSizeF() * 96.0 / 72.0));
+            widget->setFont(font);
+        }
+    };
+    toPixels(this);
+    const auto controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* control : controls)
+        if (control->testAttribute(Qt::WA_SetFont))
+            toPixels(control);
+
+    DesignedClient_ = size();
+    Anchored_.clear();
+    for (QWidget* control : controls) {
+        const TAnchors anchors = AnchorsOf(control);
+        if (anchors != DefaultAnchors)
+            Anchored_.push_back({control, anchors, control->geometry()});
+    }
+}
+
+void TForm::setVisible(bool visible) {
+    if (visible && !Placed_ && !isVisible()) {
+        Placed_ = true;
+        move(CentredOnPrimaryScreen(frameGeometry().size()));
+    }
+    QWidget::setVisible(visible);
+}
+
+bool TForm::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate && !Activated_) {
+        Activated_ = true;
+        FocusFirstControl();
+    }
+    return handled;
+}
+
+void TForm::FocusFirstControl() {
+    // As a press of Tab would: the first control in tab order, its text selected.
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(this) && w->isEnabled() &&
+            w->window() == this && !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (DesignedClient_.isEmpty())
+        return;
+    const int dx = width() - DesignedClient_.width();
+    const int dy = height() - DesignedClient_.height();
+    for (const Anchored& a : Anchored_) {
+        QRect r = a.Designed;
+        if (a.Anchors & akRight) {
+            if (a.Anchors & akLeft)
+                r.setWidth(r.width() + dx);
+            else
+                r.moveLeft(r.left() + dx);
+        } else if (!(a.Anchors & akLeft)) {
+            r.moveLeft(r.left() + dx / 2);
+        }
+        if (a.Anchors & akBottom) {
+            if (a.Anchors & akTop)
+                r.setHeight(r.height() + dy);
+            else
+                r.moveTop(r.top() + dy);
+        } else if (!(a.Anchors & akTop)) {
+            r.moveTop(r.top() + dy / 2);
+        }
+        a.Control->setGeometry(r);
+    }
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    // The main window is not hidden: closing it ends the application, which
+    // destroys it when the loop has ended.
+    if (Application && Application->MainForm() == this) {
+        event->ignore();
+        Application->Terminate();
+        return;
+    }
+    QWidget::closeEvent(event);
+}

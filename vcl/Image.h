@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+// A picture at its natural size at the top-left corner; the rest of the
+// control shows what is behind it. A click does nothing. With ShowHint, its
+// Hint shows once the pointer has rested on it for HintPause ms and goes after
+// HintHidePause ms or when the pointer leaves.
+class TImage : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QPixmap Picture READ Picture WRITE SetPicture)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
+public:
+    static constexpr int HintPause = 500;
+    static constexpr int HintHidePause = 2500;
+
+    explicit TImage(QWidget* parent = nullptr);
+
+    QPixmap Picture() const { return Picture_; }
+    void SetPicture(const QPixmap& picture);
+
+    QString Hint() const { return Hint_; }
+    void SetHint(const QString& hint) { Hint_ = hint; }
+
+    bool ShowHint() const { return ShowHint_; }
+    void SetShowHint(bool show) { ShowHint_ = show; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void ShowHintNow();
+
+    QPixmap Picture_;
+    QString Hint_;
+    bool ShowHint_ = false;
+    bool Hovered_ = false;
+    QTimer HintTimer_;
+};
