@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include <cerrno>
 #include <csignal>
@@ -36,26 +35,6 @@ void setHandler(int signal, void (*handler)(int)) {
     action.sa_flags = SA_RESTART;
     ::sigaction(signal, &action, nullptr);
 }
-
-// Turns close requests for one window into a call of `terminate`.
-class CloseFilter : public QObject {
-public:
-    CloseFilter(QWidget* form, std::function<void()> terminate)
-        : QObject(form), terminate(std::move(terminate)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::Close)
-            return false;
-        // Refused, so Qt neither hides nor destroys the window.
-        event->ignore();
-        terminate();
-        return true;
-    }
-
-private:
-    std::function<void()> terminate;
-};
 
 } // namespace
 
@@ -100,10 +79,6 @@ bool TSessionEnd::eventFilter(QObject* watched, QEvent* event) {
     endSession();
     ending = false;
     return true;
-}
-
-void CloseEndsProgram(QWidget* mainForm, std::function<void()> terminate) {
-    mainForm->installEventFilter(new CloseFilter(mainForm, std::move(terminate)));
 }
 
 } // namespace vcl

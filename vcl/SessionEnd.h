@@ -5,7 +5,6 @@
 #include <functional>
 
 class QSocketNotifier;
-class QWidget;
 
 namespace vcl {
 
@@ -37,10 +36,5 @@ private:
     QSocketNotifier* notifier = nullptr;
     bool ending = false;
 };
-
-// Closing `mainForm` (its close box, Alt+F4, the window menu's Close, or any
-// other close request) calls `terminate` instead: the window is neither
-// hidden nor destroyed, it stays on screen until the program ends.
-void CloseEndsProgram(QWidget* mainForm, std::function<void()> terminate);
 
 } // namespace vcl

@@ -95,7 +95,6 @@ private slots:
     void signalsEndTheSession_data();
     void signalsEndTheSession();
     void quitRequestEndsTheSession();
-    void closingTheMainFormTerminatesWithoutHiding();
 };
 
 void ShellTest::errorBoxText_data() {
@@ -297,22 +296,6 @@ void ShellTest::quitRequestEndsTheSession() {
     QCoreApplication::sendEvent(qApp, &quit);
     QCOMPARE(ended, 1);
     QVERIFY(window.isVisible());
-}
-
-void ShellTest::closingTheMainFormTerminatesWithoutHiding() {
-    QWidget form;
-    int terminated = 0;
-    vcl::CloseEndsProgram(&form, [&] { ++terminated; });
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-
-    QVERIFY(!form.close());
-    QCOMPARE(terminated, 1);
-    QVERIFY(form.isVisible());
-    // A close request from the window system takes the same road.
-    QVERIFY(!form.windowHandle()->close());
-    QCOMPARE(terminated, 2);
-    QVERIFY(form.isVisible());
 }
 
 int main(int argc, char** argv) {

@@ -116,6 +116,30 @@ close_with_window_menu() {
   # The window menu's last entry is Close.
   xdotool key Up Return
 }
+# The overflow of the calculate command, typed as a user would: one error box
+# beside the window; after OK the window is alone again and closes as usual.
+overflow_box_then_alt_f4() {
+  xdotool type --delay 40 1e300
+  xdotool key Tab && xdotool type --delay 40 9999
+  xdotool key Tab && xdotool type --delay 40 90
+  xdotool key Tab m Tab Return
+  sleep 1
+  local windows
+  windows=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Ostavel$' | wc -l)
+  if [ "$windows" != 2 ]; then
+    echo "expected the main window and one error box, saw $windows windows"
+    return 1
+  fi
+  xdotool key Return
+  sleep 0.5
+  windows=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Ostavel$' | wc -l)
+  if [ "$windows" != 1 ]; then
+    echo "after OK expected the main window alone, saw $windows windows"
+    return 1
+  fi
+  xdotool windowactivate --sync "$window" >/dev/null 2>&1
+  xdotool key alt+F4
+}
 end_with_sigterm() { kill -TERM "$program_pid"; }
 end_with_sighup() { kill -HUP "$program_pid"; }
 
@@ -129,7 +153,13 @@ check() {
     wait "$program_pid" 2>/dev/null
     return
   fi
-  $action
+  if ! $action; then
+    echo "FAIL: $name"
+    failures=$((failures + 1))
+    kill -KILL "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
+    return
+  fi
   wait_for_program
   if [ "$code" = 0 ]; then
     echo "PASS: $name ends the program with exit code 0"
@@ -149,6 +179,7 @@ check "SIGTERM" end_with_sigterm
 check "SIGHUP" end_with_sighup
 # Qt's own options and anything else on the command line change nothing: the
 # window still comes up on this X server and closes the same way.
+check "overflow box, then Alt+F4" overflow_box_then_alt_f4
 check "command line ignored" close_with_alt_f4 -platform offscreen -display :0 --help extra
 
 echo "$passes passed, $failures failed"
