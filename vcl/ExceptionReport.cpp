@@ -3,10 +3,32 @@
 #include "calc/Exceptions.h"
 #include "calc/FloatEnvironment.h"
 
+#include "vcl/Form.h"
+
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QShowEvent>
 #include <QWidget>
 
 namespace vcl {
+
+namespace {
+
+// Like the warning boxes, the error box stands in the middle of the screen.
+class ErrorBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous())
+            move(CentredOnPrimaryScreen(frameGeometry().size()));
+    }
+};
+
+} // namespace
 
 std::string ErrorBoxText(std::string_view message) {
     std::string text(message);
@@ -22,7 +44,16 @@ void ShowErrorBox(const QString& caption, std::string_view message) {
                     QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    // The box belongs to no window, so nothing hands the activation back by
+    // itself: the window that was active and its focus are restored here.
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     box.exec();
+    if (active && active->isVisible()) {
+        active->activateWindow();
+        if (focus && focus->window() == active)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 std::string ExceptionMessage(const std::exception_ptr& error) {

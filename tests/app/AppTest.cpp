@@ -142,7 +142,7 @@ void AppTest::overflowInTheWindow() {
     Application->CreateForm(form);
     QCOMPARE(Application->MainForm(), form);
     form->Show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QVERIFY(QTest::qWaitForWindowActive(form));
 
     const auto clickBerechnen = [&] {
         QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
@@ -173,6 +173,9 @@ void AppTest::overflowInTheWindow() {
     QVERIFY(ostavel::FloatEnvironmentIsStandard());
     QVERIFY(form->isVisible());
     QVERIFY(!Application->Terminated());
+    // The window is active again, with the focus where the click put it.
+    QTRY_COMPARE(QApplication::activeWindow(), form);
+    QCOMPARE(QApplication::focusWidget(), form->btn_berechnen);
 
     // The next calculation runs normally.
     form->Anlagebetrag->SetText("500");
