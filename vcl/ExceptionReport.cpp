@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QWidget>
 
@@ -40,8 +41,12 @@ std::string ErrorBoxText(std::string_view message) {
 void ShowErrorBox(const QString& caption, std::string_view message) {
     // No parent: the box belongs to the application as a whole, not to one
     // window, and blocks all of them while it is up.
-    QMessageBox box(QMessageBox::Critical, caption, QString::fromStdString(ErrorBoxText(message)),
-                    QMessageBox::Ok);
+    ErrorBox box(QMessageBox::Critical, caption, QString::fromStdString(ErrorBoxText(message)),
+                 QMessageBox::NoButton);
+    // One plain OK button, as on the warning boxes.
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     // The box belongs to no window, so nothing hands the activation back by

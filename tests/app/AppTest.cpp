@@ -35,8 +35,11 @@ QList<SeenBox> boxesDuring(const std::function<void()>& action) {
         if (!box || !box->isVisible())
             return;
         seen.append({box->windowTitle(), box->text(), box->icon(),
-                     box->buttons().size() == 1 && box->button(QMessageBox::Ok)});
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+                     box->buttons().size() == 1 && box->buttons()[0]->text() == "OK"});
+        if (QAbstractButton* ok = box->buttons().value(0))
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            box->close();
     });
     watcher.start();
     action();
@@ -206,7 +209,7 @@ void AppTest::terminationEndsAnOpenErrorBox() {
     QTimer::singleShot(5000, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             clickedAway = true;
-            box->button(QMessageBox::Ok)->click();
+            box->buttons().value(0)->click();
         }
     });
     Application->ShowException(ostavel::EOverflow(ostavel::OverflowMessage));

@@ -24,7 +24,6 @@ struct SeenBox {
     QString title;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QList<QAbstractButton*>::size_type buttonCount = 0;
     bool onlyOk = false;
     Qt::WindowModality modality = Qt::NonModal;
 };
@@ -40,11 +39,12 @@ QList<SeenBox> boxesDuring(const std::function<void()>& action,
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        seen.append({box->windowTitle(), box->text(), box->icon(), box->buttons().size(),
-                     box->standardButtons() == QMessageBox::Ok, box->windowModality()});
+        seen.append({box->windowTitle(), box->text(), box->icon(),
+                     box->buttons().size() == 1 && box->buttons()[0]->text() == "OK",
+                     box->windowModality()});
         if (whileUp)
             whileUp();
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok))
+        if (QAbstractButton* ok = box->buttons().value(0))
             QTest::mouseClick(ok, Qt::LeftButton);
         else
             box->close();
@@ -147,7 +147,6 @@ void ShellTest::errorBoxLooksAndBlocks() {
     QCOMPARE(boxes[0].title, QString("Ostavel"));
     QCOMPARE(boxes[0].text, QString("Gleitkommaüberlauf."));
     QCOMPARE(boxes[0].icon, QMessageBox::Critical);
-    QCOMPARE(boxes[0].buttonCount, 1);
     QVERIFY(boxes[0].onlyOk);
     QCOMPARE(boxes[0].modality, Qt::ApplicationModal);
     // The click on the other window while the box was up went nowhere ...
