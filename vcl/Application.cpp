@@ -1,8 +1,13 @@
 #include "Application.h"
 
+#include "ExceptionReport.h"
+
+#include "calc/FloatEnvironment.h"
+
 #include <QEvent>
 #include <QFile>
 #include <QIcon>
+#include <QThread>
 
 TApplication* Application = nullptr;
 
@@ -14,8 +19,13 @@ const QEvent::Type QuitMessage = static_cast<QEvent::Type>(QEvent::registerEvent
 
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+TApplication::TApplication() {
     Application = this;
+    // Round to nearest, 64-bit significand, every exception masked: the state
+    // that every computation and the recovery from an error rely on.
+    ostavel::InitFloatEnvironment();
+    SetDispatchErrorHandler([this](const std::exception_ptr& error) { HandleException(error); });
+    SessionEnd_ = std::make_unique<vcl::TSessionEnd>([this] { Terminate(); });
     // The main window is never really closed: closing it terminates the loop.
     setQuitOnLastWindowClosed(false);
     // The application icon, when the program carries one.
@@ -23,7 +33,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
         setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
 }
 
+TApplication::TApplication(int& /*argc*/, char** /*argv*/) : TApplication() {}
+
 TApplication::~TApplication() {
+    SessionEnd_.reset();
     DestroyForms();
     if (Application == this)
         Application = nullptr;
@@ -66,7 +79,30 @@ void TApplication::Terminate() {
 bool TApplication::event(QEvent* event) {
     if (event->type() == QuitMessage || event->type() == QEvent::Quit) {
         Terminated_ = true;
+        // A modal box open at this moment ends as well, so that the loop
+        // really ends after this step.
+        if (QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(0);
         return true;
     }
-    return QApplication::event(event);
+    return TQtApplication::event(event);
+}
+
+void TApplication::ShowException(const ostavel::Exception& E) {
+    vcl::ShowErrorBox(Title_, E.Message);
+}
+
+void TApplication::HandleException(const std::exception_ptr& error) {
+    vcl::HandleException(
+        error, [this](const std::string& message) { ShowException(ostavel::Exception(message)); });
+}
+
+void StartGuarded(const std::function<void()>& startSequence) {
+    try {
+        startSequence();
+    } catch (const ostavel::Exception& E) {
+        Application->ShowException(E);
+    } catch (...) {
+        Application->ShowException(ostavel::Exception(std::string()));
+    }
 }

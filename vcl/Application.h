@@ -2,19 +2,31 @@
 
 #include "Classes.h"
 #include "Form.h"
+#include "QtApplication.h"
+#include "SessionEnd.h"
 
-#include <QApplication>
+#include "calc/Exceptions.h"
+
 #include <QString>
 
+#include <exception>
+#include <functional>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <vector>
 
 // The application object: the Qt application, the forms it owns and the
 // message loop. Exactly one exists; `Application` points to it while it lives.
-class TApplication : public QApplication {
+// It reads no command line. It puts the floating-point unit into the state
+// every computation relies on, reports errors that escape the handling of an
+// event (HandleException) and ends the loop when the session or the system
+// asks the program to end (SIGTERM, SIGHUP, the session manager).
+class TApplication : public vcl::TQtApplication {
     Q_OBJECT
 public:
+    TApplication();
+    // The command line is ignored, Qt's own options included.
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
@@ -47,6 +59,17 @@ public:
 
     bool Terminated() const { return Terminated_; }
 
+    // The standard error box for E: its message with the full stop rule,
+    // captioned with the current Title, the error icon and one OK button,
+    // modal over every window. Returns when the user has dismissed it.
+    void ShowException(const ostavel::Exception& E);
+
+    // What the loop does with an error that escaped the handling of an event:
+    // the floating-point state back to that of start, the mouse capture
+    // released, an EAbort dropped, anything else shown by ShowException (an
+    // error of another kind with an empty text).
+    void HandleException(const std::exception_ptr& error);
+
 protected:
     bool event(QEvent* event) override;
 
@@ -57,6 +80,7 @@ private:
     void AddForm(TForm* form);
     void DestroyForms();
 
+    std::unique_ptr<vcl::TSessionEnd> SessionEnd_;
     QString Title_;
     TForm* MainForm_ = nullptr;
     std::vector<TForm*> Forms_; // owned, in order of creation
@@ -65,6 +89,11 @@ private:
 };
 
 extern TApplication* Application;
+
+// Runs the program's start sequence in one guarded block: an error that
+// escapes it is shown in one error box (an error not of the class Exception
+// with an empty text) and the function returns; no loop runs after it.
+void StartGuarded(const std::function<void()>& startSequence);
 
 template <class T> void TApplication::CreateForm(T*& Reference) {
     static_assert(std::is_base_of_v<TForm, T>, "CreateForm makes forms");

@@ -1,11 +1,16 @@
 #include "BitBtn.h"
 
+#include "QtApplication.h"
+
 #include <QKeyEvent>
 
 TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
     setAutoDefault(false);
     setDefault(false);
-    connect(this, &QAbstractButton::clicked, this, [this] { emit OnClick(this); });
+    // The handler runs guarded: an error it raises is reported at once and
+    // never unwinds through Qt's own frames.
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { vcl::TQtApplication::RunHandler([this] { emit OnClick(this); }); });
 }
 
 void TBitBtn::keyPressEvent(QKeyEvent* event) {

@@ -54,17 +54,13 @@ QMessageBox::Icon Icon(TMsgDlgType type) {
 
 } // namespace
 
-int MessageDlg(const QString& Msg, TMsgDlgType DlgType, std::initializer_list<TMsgDlgBtn> Buttons,
-               int /*HelpCtx: no help system*/) {
+int MessageDlg(const QString& Msg, TMsgDlgType DlgType,
+               std::initializer_list<TMsgDlgBtn> /*Buttons*/, int /*HelpCtx: no help system*/) {
     const QPointer<QWidget> active = QApplication::activeWindow();
     TMessageForm box(Icon(DlgType), Caption(DlgType), Msg, QMessageBox::NoButton, active);
-    QPushButton* ok = nullptr;
-    for (TMsgDlgBtn button : Buttons)
-        if (button == mbOK && !ok)
-            ok = box.addButton(QMessageBox::Ok);
-    if (!ok)
-        ok = box.addButton(QMessageBox::Ok);
-    ok->setText(QStringLiteral("OK"));
+    // OK is the one button there is, and every box has it: a plain button, no
+    // icon beside its caption.
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.setWindowModality(Qt::ApplicationModal);

@@ -6,8 +6,9 @@ set -uo pipefail
 program="$1"
 
 fail() { echo "x11-smoke: $*" >&2; exit 1; }
+# Without the tools there is no X server to try: reported as skipped (77).
 for tool in Xvfb xdotool xwininfo; do
-  command -v "$tool" >/dev/null || fail "$tool is missing"
+  command -v "$tool" >/dev/null || { echo "x11-smoke: $tool is missing, skipped" >&2; exit 77; }
 done
 
 # A free display number: no socket and no lock file for it.

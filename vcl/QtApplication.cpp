@@ -1,0 +1,51 @@
+#include "vcl/QtApplication.h"
+
+#include <utility>
+
+namespace vcl {
+
+namespace {
+// QApplication keeps a reference to argc and the argv array for its whole
+// life, so both live here rather than on the stack.
+char programName[] = "ostavel";
+int fakeArgc = 1;
+char* fakeArgv[] = {programName, nullptr};
+} // namespace
+
+TQtApplication::TQtApplication() : QApplication(fakeArgc, fakeArgv) {}
+
+TQtApplication::~TQtApplication() = default;
+
+void TQtApplication::SetDispatchErrorHandler(DispatchErrorHandler handler) {
+    dispatchErrorHandler = std::move(handler);
+}
+
+void TQtApplication::RunHandler(const std::function<void()>& handler) {
+    std::exception_ptr error;
+    try {
+        handler();
+        return;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    auto* app = qobject_cast<TQtApplication*>(QCoreApplication::instance());
+    if (!app || !app->dispatchErrorHandler)
+        std::rethrow_exception(error);
+    app->dispatchErrorHandler(error);
+}
+
+bool TQtApplication::notify(QObject* receiver, QEvent* event) {
+    std::exception_ptr error;
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        if (!dispatchErrorHandler)
+            throw;
+        error = std::current_exception();
+    }
+    // Reported outside the catch block: the report may run a modal loop.
+    dispatchErrorHandler(error);
+    return false;
+}
+
+} // namespace vcl
