@@ -32,10 +32,7 @@ protected:
 } // namespace
 
 std::string ErrorBoxText(std::string_view message) {
-    std::string text(message);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > static_cast<unsigned char>('.'))
-        text += '.';
-    return text;
+    return ostavel::MessageWithFullStop(std::string(message));
 }
 
 void ShowErrorBox(const QString& caption, std::string_view message) {
