@@ -87,7 +87,8 @@ void TForm::Loaded() {
 void TForm::setVisible(bool visible) {
     if (visible && !Placed_ && !isVisible()) {
         Placed_ = true;
-        move(CentredOnPrimaryScreen(frameGeometry().size()));
+        PlacedWith_ = frameGeometry().size();
+        move(CentredOnPrimaryScreen(PlacedWith_));
     }
     QWidget::setVisible(visible);
 }
@@ -96,6 +97,11 @@ bool TForm::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate && !Activated_) {
         Activated_ = true;
+        // Before the first showing a window manager's frame is not known yet,
+        // so the placement took the client area for the outer size; now that
+        // the frame is there, centre the whole window once more.
+        if (frameGeometry().size() != PlacedWith_)
+            move(CentredOnPrimaryScreen(frameGeometry().size()));
         FocusFirstControl();
     }
     return handled;

@@ -73,5 +73,6 @@ private:
     QSize DesignedClient_;
     std::vector<Anchored> Anchored_;
     bool Placed_ = false;
+    QSize PlacedWith_; // the outer size the first placement assumed
     bool Activated_ = false;
 };
