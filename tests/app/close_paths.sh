@@ -140,6 +140,22 @@ overflow_box_then_alt_f4() {
   xdotool windowactivate --sync "$window" >/dev/null 2>&1
   xdotool key alt+F4
 }
+# First shown, the whole window, frame included, stands centred on the
+# 1024 x 768 screen: left = (1024 - outer width) / 2, truncated; top likewise.
+centred_by_outer_size_then_button() {
+  local frame geometry x y width height
+  frame=$(frame_of "$window")
+  geometry=$(xwininfo -id "$frame")
+  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+  width=$(awk '/Width:/ {print $2}' <<<"$geometry")
+  height=$(awk '/Height:/ {print $2}' <<<"$geometry")
+  if [ "$frame" = "$window" ] || [ "$x,$y" != "$(((1024 - width) / 2)),$(((768 - height) / 2))" ]; then
+    echo "outer frame ${width}x${height} at $x,$y is not centred"
+    return 1
+  fi
+  close_with_button
+}
 end_with_sigterm() { kill -TERM "$program_pid"; }
 end_with_sighup() { kill -HUP "$program_pid"; }
 
@@ -172,6 +188,7 @@ check() {
 }
 
 check "button schliessen" close_with_button
+check "centred by its outer size, then schliessen" centred_by_outer_size_then_button
 check "close box" close_with_close_box
 check "Alt+F4" close_with_alt_f4
 check "window menu Close" close_with_window_menu
