@@ -54,21 +54,29 @@ QMessageBox::Icon Icon(TMsgDlgType type) {
 
 } // namespace
 
-int MessageDlg(const QString& Msg, TMsgDlgType DlgType,
-               std::initializer_list<TMsgDlgBtn> /*Buttons*/, int /*HelpCtx: no help system*/) {
-    const QPointer<QWidget> active = QApplication::activeWindow();
-    TMessageForm box(Icon(DlgType), Caption(DlgType), Msg, QMessageBox::NoButton, active);
-    // OK is the one button there is, and every box has it: a plain button, no
-    // icon beside its caption.
+void ShowModalBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                  QWidget* parent) {
+    TMessageForm box(icon, caption, text, QMessageBox::NoButton, parent);
+    // OK is the one button there is: a plain button, no icon beside its caption.
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    // Where no window manager hands the activation back, the box does.
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     box.exec();
-    // The window that was active is active again once the box is gone, also
-    // where no window manager hands the activation back.
-    if (active && active->isVisible())
+    if (active && active->isVisible()) {
         active->activateWindow();
+        if (focus && focus->window() == active)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+int MessageDlg(const QString& Msg, TMsgDlgType DlgType,
+               std::initializer_list<TMsgDlgBtn> /*Buttons*/, int /*HelpCtx: no help system*/) {
+    ShowModalBox(Icon(DlgType), Caption(DlgType), Msg, QApplication::activeWindow());
     return mrOk;
 }
 

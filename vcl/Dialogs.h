@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 
 #include <initializer_list>
@@ -16,6 +17,13 @@ inline constexpr int mrOk = 1;
 // when the box is closed.
 int MessageDlg(const QString& Msg, TMsgDlgType DlgType, std::initializer_list<TMsgDlgBtn> Buttons,
                int HelpCtx);
+
+// The box behind MessageDlg and the error box: icon, caption, the text as
+// plain text, one OK button that Enter and Esc press too, application-modal,
+// centred on the primary screen. Afterwards the window that was active, and
+// its focus, are back.
+void ShowModalBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                  QWidget* parent);
 
 // The system's bell.
 void Beep();
