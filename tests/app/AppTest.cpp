@@ -2,6 +2,7 @@
 // an error escaping the calculate command in the real window, and the ways the
 // loop is told to end.
 
+#include "BoxWatcher.h"
 #include "calc/Exceptions.h"
 #include "calc/FloatEnvironment.h"
 #include "ui/Unit1.h"
@@ -16,36 +17,6 @@
 #include <csignal>
 
 namespace {
-
-struct SeenBox {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool onlyOk = false;
-};
-
-// Records every modal message box that comes up while `action` runs and
-// dismisses it with its OK button, as a user would.
-QList<SeenBox> boxesDuring(const std::function<void()>& action) {
-    QList<SeenBox> seen;
-    QTimer watcher;
-    watcher.setInterval(5);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        seen.append({box->windowTitle(), box->text(), box->icon(),
-                     box->buttons().size() == 1 && box->buttons()[0]->text() == "OK"});
-        if (QAbstractButton* ok = box->buttons().value(0))
-            QTest::mouseClick(ok, Qt::LeftButton);
-        else
-            box->close();
-    });
-    watcher.start();
-    action();
-    watcher.stop();
-    return seen;
-}
 
 // The main window with its beeps counted.
 class CountingForm : public TForm1 {

@@ -2,6 +2,7 @@
 // text, what the loop does with an error that escapes an event, and the ways
 // the session ends the program.
 
+#include "BoxWatcher.h"
 #include "calc/Exceptions.h"
 #include "calc/FloatEnvironment.h"
 #include "vcl/ExceptionReport.h"
@@ -19,41 +20,6 @@
 #include <stdexcept>
 
 namespace {
-
-struct SeenBox {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool onlyOk = false;
-    Qt::WindowModality modality = Qt::NonModal;
-};
-
-// Watches for modal message boxes while `action` runs, records each one and
-// dismisses it with a click on its OK button, as a user would.
-QList<SeenBox> boxesDuring(const std::function<void()>& action,
-                           const std::function<void()>& whileUp = {}) {
-    QList<SeenBox> seen;
-    QTimer watcher;
-    watcher.setInterval(5);
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        seen.append({box->windowTitle(), box->text(), box->icon(),
-                     box->buttons().size() == 1 && box->buttons()[0]->text() == "OK",
-                     box->windowModality()});
-        if (whileUp)
-            whileUp();
-        if (QAbstractButton* ok = box->buttons().value(0))
-            QTest::mouseClick(ok, Qt::LeftButton);
-        else
-            box->close();
-    });
-    watcher.start();
-    action();
-    watcher.stop();
-    return seen;
-}
 
 // The standard floating-point state disturbed the way an overflowing
 // computation may leave it: a sticky flag and, for good measure, a changed
