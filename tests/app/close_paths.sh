@@ -6,6 +6,7 @@
 # Exit code 77 (skipped) when Xvfb, xdotool or openbox is missing.
 set -u
 program=$1
+source "$(dirname "$0")/../xvfb.sh"
 for tool in Xvfb xdotool openbox xwininfo xprop; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
 done
@@ -21,23 +22,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody else uses at the moment.
-for n in $(seq 90 140); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  server_pid=$!
-  for _ in $(seq 50); do
-    DISPLAY=":$n" xprop -root >/dev/null 2>&1 && break
-    kill -0 "$server_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$server_pid" 2>/dev/null && DISPLAY=":$n" xprop -root >/dev/null 2>&1; then
-    export DISPLAY=":$n"
-    break
-  fi
-  server_pid=""
-done
-[ -n "$server_pid" ] || { echo "FAIL: no X server could be started"; exit 1; }
+started=0
+start_xvfb "$work" && started=1
+server_pid=$xvfb_pid
+[ "$started" = 1 ] || { echo "FAIL: no X server could be started"; exit 1; }
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY SESSION_MANAGER
 
 HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &

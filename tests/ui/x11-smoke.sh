@@ -4,19 +4,13 @@
 # with a click on "schliessen" and checks the exit code 0. Every wait is bounded.
 set -uo pipefail
 program="$1"
+source "$(dirname "$0")/../xvfb.sh"
 
 fail() { echo "x11-smoke: $*" >&2; exit 1; }
 # Without the tools there is no X server to try: reported as skipped (77).
 for tool in Xvfb xdotool xwininfo; do
   command -v "$tool" >/dev/null || { echo "x11-smoke: $tool is missing, skipped" >&2; exit 77; }
 done
-
-# A free display number: no socket and no lock file for it.
-display=""
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free display number"
 
 workdir="$(mktemp -d)"
 xvfb_pid=""
@@ -29,11 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$workdir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-xwininfo -root >/dev/null 2>&1 || fail "Xvfb did not start on $display"
+start_xvfb "$workdir" || fail "Xvfb did not start"
 
 env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$workdir" "$program" >"$workdir/out.log" 2>&1 &
 program_pid=$!
