@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "ExceptionReport.h"
+#include "QtTexts.h"
 
 #include "calc/FloatEnvironment.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QThread>
+#include <QTranslator>
 
 TApplication* Application = nullptr;
 
@@ -28,6 +30,12 @@ TApplication::TApplication() {
     SessionEnd_ = std::make_unique<vcl::TSessionEnd>([this] { Terminate(); });
     // The main window is never really closed: closing it terminates the loop.
     setQuitOnLastWindowClosed(false);
+    // Qt's own texts in German, where the system has them; without them Qt's
+    // menus speak English and the program runs all the same.
+    if (std::unique_ptr<QTranslator> texts = vcl::GermanQtTexts(vcl::QtTranslationsDirectory())) {
+        texts->setParent(this);
+        installTranslator(texts.release());
+    }
     // The application icon, when the program carries one.
     if (QFile::exists(QStringLiteral(":/MAINICON")))
         setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));

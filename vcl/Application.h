@@ -21,7 +21,8 @@
 // It reads no command line. It puts the floating-point unit into the state
 // every computation relies on, reports errors that escape the handling of an
 // event (HandleException) and ends the loop when the session or the system
-// asks the program to end (SIGTERM, SIGHUP, the session manager).
+// asks the program to end (SIGTERM, SIGHUP, the session manager). Qt's own
+// texts (context menus and the like) are German whatever the user's language.
 class TApplication : public vcl::TQtApplication {
     Q_OBJECT
 public:

@@ -24,7 +24,8 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
             edit->SetMaxLength(MaxLength_);
             setLineEdit(edit);
             setCompleter(nullptr); // completion is ours, not Qt's
-            edit->setText(shown);
+            edit->SetText(shown);
+            NameTheTypingField();
         }
     } else {
         setEditable(false);
@@ -67,8 +68,8 @@ void TComboBox::SetItems(const QStringList& items) {
 }
 
 void TComboBox::SetText(const QString& text) {
-    if (QLineEdit* edit = lineEdit())
-        edit->setText(text);
+    if (TEdit* edit = Edit())
+        edit->SetText(text);
     else
         setCurrentIndex(findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
@@ -77,6 +78,20 @@ void TComboBox::SetFocus() {
     setFocus(Qt::OtherFocusReason);
     if (QLineEdit* edit = lineEdit())
         edit->selectAll();
+}
+
+void TComboBox::NameTheTypingField() {
+    // Qt names an editable combo box by its text ("360"); the focus lies in
+    // its typing field, so that is where a screen reader looks for the name.
+    if (QLineEdit* edit = lineEdit())
+        edit->setAccessibleName(accessibleName());
+}
+
+bool TComboBox::event(QEvent* event) {
+    // Polish comes before the first showing, after the description is read.
+    if (event->type() == QEvent::Polish)
+        NameTheTypingField();
+    return QComboBox::event(event);
 }
 
 bool TComboBox::Complete(const QString& typed) {

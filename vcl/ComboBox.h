@@ -13,6 +13,9 @@ class TEdit;
 // Backspace never completes; Enter inserts nothing and the entries never
 // change. The list opens to at most DropDownCount rows.
 //
+// A screen reader names the list by its accessible name; in csDropDown the
+// typing field, which holds the focus, carries the same name.
+//
 // csDropDownList: typed characters gather into a search text, started afresh
 // after a pause of IncrementalSearchPause ms, and choose the first entry that
 // begins with it. Once an entry is chosen, none can be unchosen.
@@ -60,9 +63,11 @@ public:
     TEdit* Edit() const;
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void NameTheTypingField();
     bool Complete(const QString& typed);
     void Search(const QString& typed);
 

@@ -13,14 +13,18 @@ namespace {
 
 class TMessageForm : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    TMessageForm(Icon icon, const QString& caption, const QString& text, QWidget* parent)
+        : QMessageBox(icon, caption, text, NoButton, parent, MessageBoxFlags) {}
 
 protected:
     void showEvent(QShowEvent* event) override {
-        // The box sizes itself while being shown; centre it once that is done.
+        // The box sizes itself while being shown; then it keeps that size and
+        // stands centred.
         QMessageBox::showEvent(event);
-        if (!event->spontaneous())
+        if (!event->spontaneous()) {
+            setFixedSize(size());
             move(CentredOnPrimaryScreen(frameGeometry().size()));
+        }
     }
 };
 
@@ -56,7 +60,7 @@ QMessageBox::Icon Icon(TMsgDlgType type) {
 
 void ShowModalBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
                   QWidget* parent) {
-    TMessageForm box(icon, caption, text, QMessageBox::NoButton, parent);
+    TMessageForm box(icon, caption, text, parent);
     // OK is the one button there is: a plain button, no icon beside its caption.
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);

@@ -18,10 +18,17 @@ inline constexpr int mrOk = 1;
 int MessageDlg(const QString& Msg, TMsgDlgType DlgType, std::initializer_list<TMsgDlgBtn> Buttons,
                int HelpCtx);
 
+// What a message box asks of the window manager: a title bar with the caption
+// and a close button, nothing to minimise or maximise, a size of its own.
+inline constexpr Qt::WindowFlags MessageBoxFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    Qt::MSWindowsFixedSizeDialogHint;
+
 // The box behind MessageDlg and the error box: icon, caption, the text as
 // plain text, one OK button that Enter and Esc press too, application-modal,
-// centred on the primary screen. Afterwards the window that was active, and
-// its focus, are back.
+// centred on the primary screen, of a fixed size and with only a close button
+// in its title bar. Afterwards the window that was active, and its focus, are
+// back.
 void ShowModalBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
                   QWidget* parent);
 

@@ -12,6 +12,13 @@
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
 
+void TEdit::SetText(const QString& text) {
+    setText(text);
+    // QLineEdit leaves the caret at the end and scrolls the end into view;
+    // a reader must see where a number begins.
+    setCursorPosition(0);
+}
+
 void TEdit::SetFocus() {
     setFocus(Qt::OtherFocusReason);
     selectAll();

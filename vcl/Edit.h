@@ -3,8 +3,9 @@
 #include <QLineEdit>
 
 // An edit box. MaxLength limits what the user can type (0: no limit); text set
-// by the program is held whole, however long. A read-only box still takes the
-// focus and lets its text be selected and copied.
+// by the program is held whole, however long, and shows from its first
+// character, the caret in front of it. A read-only box still takes the focus
+// and lets its text be selected and copied.
 class TEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
@@ -16,7 +17,9 @@ public:
     void SetMaxLength(int length) { MaxLength_ = length; }
 
     QString Text() const { return text(); }
-    void SetText(const QString& text) { setText(text); }
+    // Sets the text as the program does: the caret goes to its start, so that a
+    // text wider than the box shows its first characters, not its last.
+    void SetText(const QString& text);
 
     // Takes the keyboard focus with the whole text selected.
     void SetFocus();

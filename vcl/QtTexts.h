@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QTranslator;
+
+namespace vcl {
+
+// Qt's own German texts (the entries' context menu, for one) from the
+// translations in `directory`, or null where they cannot be read: then Qt
+// speaks its own English and nothing else changes.
+std::unique_ptr<QTranslator> GermanQtTexts(const QString& directory);
+
+// Where Qt keeps its translations on this system.
+QString QtTranslationsDirectory();
+
+} // namespace vcl
