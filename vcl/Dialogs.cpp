@@ -14,7 +14,7 @@ namespace {
 class TMessageForm : public QMessageBox {
 public:
     TMessageForm(Icon icon, const QString& caption, const QString& text, QWidget* parent)
-        : QMessageBox(icon, caption, text, NoButton, parent, MessageBoxFlags) {}
+        : QMessageBox(icon, caption, text, NoButton, parent) {}
 
 protected:
     void showEvent(QShowEvent* event) override {
@@ -67,6 +67,8 @@ void ShowModalBox(QMessageBox::Icon icon, const QString& caption, const QString&
     box.setEscapeButton(ok);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    // After the modality, which puts Qt's default dialog flags back.
+    box.setWindowFlags(MessageBoxFlags);
     // Where no window manager hands the activation back, the box does.
     const QPointer<QWidget> active = QApplication::activeWindow();
     const QPointer<QWidget> focus = QApplication::focusWidget();

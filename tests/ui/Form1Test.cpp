@@ -2,7 +2,11 @@
 
 #include "ui/Unit1.h"
 
+#include <QAccessible>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QStyle>
 #include <QGuiApplication>
 #include <QIcon>
 
@@ -23,6 +27,38 @@ QString FocusName() {
     return focus ? focus->objectName() : QString();
 }
 
+// Whether a box shows its text from the first character on: drawn as it is,
+// its first character's columns look just as they do when the box holds that
+// character alone.
+bool ShowsFirstCharacter(QLineEdit* box) {
+    const QString text = box->text();
+    const int position = box->cursorPosition();
+    const QImage shown = box->grab().toImage();
+    box->setText(text.left(1));
+    box->setCursorPosition(0);
+    const QImage alone = box->grab().toImage();
+    box->setText(text);
+    box->setCursorPosition(position);
+    box->grab(); // and as it was drawn before
+
+    const QRect area = box->style()->subElementRect(QStyle::SE_LineEditContents, nullptr, box);
+    const int end = area.left() + box->fontMetrics().horizontalAdvance(text.left(1)) + 1;
+    bool inked = false;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < end && x < shown.width(); ++x) {
+            if (shown.pixel(x, y) != alone.pixel(x, y))
+                return false;
+            inked = inked || alone.pixel(x, y) != alone.pixel(0, shown.height() / 2);
+        }
+    return inked; // the character was there to be seen
+}
+
+QStringList Names(QWidget* widget) {
+    const QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(widget);
+    return {seen->text(QAccessible::Name), QString::number(seen->role()),
+            seen->state().readOnly ? "read-only" : "writable"};
+}
+
 } // namespace
 
 class Form1Test : public QObject {
@@ -41,6 +77,9 @@ private slots:
     void typingLimits_data();
     void typingLimits();
     void resultBoxesRefuseTypingAndHoldLongTexts();
+    void programTextsShowFromTheirFirstCharacter();
+    void contextMenuSpeaksGerman();
+    void screenReaderNames();
     void tabOrderWraps();
     void enterRunsOnlyAFocusedButtonAndEscNothing();
     void closeButtonTerminatesOnly();
@@ -307,6 +346,94 @@ void Form1Test::resultBoxesRefuseTypingAndHoldLongTexts() {
         QTest::keySequence(box, QKeySequence::Copy);
         QCOMPARE(QGuiApplication::clipboard()->text(), before);
     }
+}
+
+void Form1Test::programTextsShowFromTheirFirstCharacter() {
+    // Worked row 11: nine characters of interest, five of written-back days,
+    // each wider than its box.
+    form->Anlagebetrag->SetFocus();
+    Type(form->Anlagebetrag, "200");
+    QCOMPARE(form->Anlagebetrag->cursorPosition(), 3); // typed text as typed
+    form->Anlagedauer->SetFocus();
+    Type(form->Anlagedauer, "5e4");
+    QCOMPARE(form->Anlagedauer->Text(), QString("5e4"));
+    form->Zinssatz->SetFocus();
+    Type(form->Zinssatz, "5");
+    QTest::keyClick(form->Zinssatz, Qt::Key_Delete);
+    QCOMPARE(form->Zinssatz->Text(), QString("5"));
+    form->Zinsverrechnung->setFocus();
+    QTest::keyClick(form->Zinsverrechnung, 'h');
+    QTest::mouseClick(form->btn_berechnen, Qt::LeftButton);
+    QCOMPARE(form->Zinsertrag->Text(), QString("190304,08"));
+    QCOMPARE(form->Anlagedauer->Text(), QString("50000"));
+
+    for (QLineEdit* box : {static_cast<QLineEdit*>(form->Zinsertrag), form->Anlagedauer->lineEdit(),
+                           static_cast<QLineEdit*>(form->EffZinssatz)}) {
+        const QString text = box->text();
+        QCOMPARE(box->cursorPosition(), 0);
+        QVERIFY2(ShowsFirstCharacter(box), qPrintable(text));
+        // The whole text is reachable with the caret keys; at its end the box
+        // scrolls, so the check above has something to find.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_End);
+        QCOMPARE(box->cursorPosition(), int(text.size()));
+        if (box != form->EffZinssatz)
+            QVERIFY2(!ShowsFirstCharacter(box), qPrintable(text));
+        QTest::keyClick(box, Qt::Key_Home);
+        QVERIFY(ShowsFirstCharacter(box));
+        QCOMPARE(box->text(), text);
+    }
+
+    // Restored defaults start at their first character as well.
+    form->SetText(ostavel::Control::Anlagedauer, "360");
+    QCOMPARE(form->Anlagedauer->lineEdit()->cursorPosition(), 0);
+    form->SetText(ostavel::Control::Zinssatz, "1,00");
+    QCOMPARE(form->Zinssatz->lineEdit()->cursorPosition(), 0);
+}
+
+void Form1Test::contextMenuSpeaksGerman() {
+    for (QLineEdit* box : {static_cast<QLineEdit*>(form->Anlagebetrag), form->Zinssatz->lineEdit(),
+                           static_cast<QLineEdit*>(form->Zinsertrag)}) {
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                  box->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(box, &request);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QStringList entries;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                entries << action->text().section(QLatin1Char('\t'), 0, 0);
+        menu->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        if (box->isReadOnly())
+            QCOMPARE(entries, (QStringList{"&Kopieren", "Alles auswählen"}));
+        else
+            QCOMPARE(entries,
+                     (QStringList{"&Rückgängig", "Wieder&herstellen", "&Ausschneiden", "&Kopieren",
+                                  "Einf&ügen", "Löschen", "Alles auswählen"}));
+    }
+}
+
+void Form1Test::screenReaderNames() {
+    // What a screen reader is told: each entry, list and result box by its
+    // caption, the typing fields of the editable lists too (they hold the
+    // focus, and Qt names an editable list by its text), the buttons by their
+    // captions, the result boxes read-only.
+    const QString text = QString::number(QAccessible::EditableText);
+    const QString list = QString::number(QAccessible::ComboBox);
+    const QString button = QString::number(QAccessible::Button);
+    QCOMPARE(Names(form->Anlagebetrag), (QStringList{"Anlage-Betrag in EUR:", text, "writable"}));
+    QCOMPARE(Names(form->Anlagedauer->lineEdit()),
+             (QStringList{"Anlage-Dauer in Tagen:", text, "writable"}));
+    QCOMPARE(Names(form->Zinssatz->lineEdit()),
+             (QStringList{"Zinssatz pro Jahr in Prozent:", text, "writable"}));
+    QCOMPARE(Names(form->Zinsverrechnung), (QStringList{"Zinsverrechnung:", list, "writable"}));
+    QCOMPARE(Names(form->EffZinssatz), (QStringList{"Rendite in Prozent:", text, "read-only"}));
+    QCOMPARE(Names(form->Zinsertrag), (QStringList{"Zinsertrag in EUR:", text, "read-only"}));
+    QCOMPARE(Names(form->btn_berechnen), (QStringList{"Berechnen", button, "writable"}));
+    QCOMPARE(Names(form->btn_ende), (QStringList{"schliessen", button, "writable"}));
+    QCOMPARE(Names(form->Anlagedauer)[1], list);
+    QCOMPARE(Names(form->Zinssatz)[1], list);
 }
 
 void Form1Test::tabOrderWraps() {

@@ -34,6 +34,9 @@ struct SeenBox {
     QStringList Buttons;
     QPoint Position;
     QSize Size;
+    Qt::WindowFlags Flags;
+    QSize MinimumSize;
+    QSize MaximumSize;
 };
 
 // Waits for the next modal box, notes what it shows and closes it by a key,
@@ -59,6 +62,9 @@ private:
         Seen_.Caption = box->windowTitle();
         Seen_.Position = box->frameGeometry().topLeft();
         Seen_.Size = box->frameGeometry().size();
+        Seen_.Flags = box->windowFlags();
+        Seen_.MinimumSize = box->minimumSize();
+        Seen_.MaximumSize = box->maximumSize();
         if (auto* message = qobject_cast<QMessageBox*>(box)) {
             Seen_.Text = message->text();
             Seen_.Icon = message->icon();

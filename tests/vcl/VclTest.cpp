@@ -8,13 +8,19 @@
 #include "vcl/Form.h"
 #include "vcl/FormatSettings.h"
 #include "vcl/Image.h"
+#include "vcl/QtTexts.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolTip>
+#include <QTranslator>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -59,8 +65,12 @@ private slots:
     void dropDownListSearchesAndNeverUnchooses();
     void bitBtnClicksOnSpaceOrEnterOnlyWhenFocused();
     void bevelFrameIsShadowThenHighlight();
+    void bevelLinesStayOneDevicePixelAtAnyScale_data();
+    void bevelLinesStayOneDevicePixelAtAnyScale();
     void imageDrawsAtTopLeftAndHintsAfterRest();
     void warningBox();
+    void germanQtTexts();
+    void missingOrBrokenQtTextsAreNoError();
     void centringFormula_data();
     void centringFormula();
     void decimalSeparatorFollowsLocaleChange();
@@ -297,6 +307,63 @@ void VclTest::bevelFrameIsShadowThenHighlight() {
     QVERIFY(bevel.testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
+void VclTest::bevelLinesStayOneDevicePixelAtAnyScale_data() {
+    QTest::addColumn<qreal>("scale");
+    for (qreal scale : {1.0, 1.25, 1.5, 1.75, 2.0})
+        QTest::newRow(qPrintable(QString::number(scale))) << scale;
+}
+
+void VclTest::bevelLinesStayOneDevicePixelAtAnyScale() {
+    QFETCH(qreal, scale);
+    // The window's two frames: they share the dividing line at row 175.
+    Host host;
+    host.resize(297, 288);
+    TBevel lower(&host);
+    lower.SetShape(TBevel::bsFrame);
+    lower.setGeometry(8, 175, 281, 74);
+    TBevel upper(&host);
+    upper.SetShape(TBevel::bsFrame);
+    upper.setGeometry(8, 8, 281, 169);
+    lower.show();
+    upper.show();
+
+    QImage image(host.size() * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    host.render(&image);
+    const QRgb shadow = upper.palette().color(QPalette::Dark).rgb();
+    const QRgb highlight = upper.palette().color(QPalette::Light).rgb();
+    const QRgb background = host.palette().color(QPalette::Window).rgb();
+    const auto device = [scale](int logical) { return int(std::floor(logical * scale + 0.5)); };
+
+    // Along one column and one row through the frames: every pixel is either
+    // background or a line colour, never a blend, and each shadow pixel has
+    // its highlight right after it: a line of one device pixel each.
+    const auto lines = [&](QPoint from, QPoint step, int count) {
+        QList<int> shadows;
+        for (int i = 0; i < count; ++i) {
+            const QPoint p = from + step * i;
+            const QRgb pixel = image.pixel(p);
+            if (pixel == shadow) {
+                shadows << i;
+                if (i + 1 >= count || image.pixel(p + step) != highlight)
+                    return QList<int>{-1, i}; // a shadow without its highlight
+            } else if (pixel == highlight) {
+                if (i == 0 || image.pixel(p - step) != shadow)
+                    return QList<int>{-2, i}; // a highlight without its shadow
+            } else if (pixel != background) {
+                return QList<int>{-3, i}; // a blend
+            }
+        }
+        return shadows;
+    };
+    QCOMPARE(lines(QPoint(device(100), 0), QPoint(0, 1), image.height()),
+             (QList<int>{device(8), device(175), device(247)}));
+    QCOMPARE(lines(QPoint(0, device(100)), QPoint(1, 0), image.width()),
+             (QList<int>{device(8), device(287)}));
+    QCOMPARE(lines(QPoint(0, device(210)), QPoint(1, 0), image.width()),
+             (QList<int>{device(8), device(287)}));
+}
+
 void VclTest::imageDrawsAtTopLeftAndHintsAfterRest() {
     Host host;
     QImage picture(5, 3, QImage::Format_RGB32);
@@ -342,7 +409,56 @@ void VclTest::warningBox() {
         QCOMPARE(box.Icon, int(QMessageBox::Warning));
         QCOMPARE(box.Buttons, QStringList{"OK"});
         QCOMPARE(box.Position, CentredOnPrimaryScreen(box.Size));
+        // Only a close button in the title bar, and no resizing.
+        QCOMPARE(box.Flags & Qt::WindowType_Mask, Qt::Dialog);
+        for (Qt::WindowType present :
+             {Qt::CustomizeWindowHint, Qt::WindowTitleHint, Qt::WindowCloseButtonHint})
+            QVERIFY2(box.Flags.testFlag(present), qPrintable(QString::number(int(box.Flags), 16)));
+        for (Qt::WindowType absent :
+             {Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+              Qt::WindowContextHelpButtonHint, Qt::WindowFullscreenButtonHint})
+            QVERIFY(!box.Flags.testFlag(absent));
+        QCOMPARE(box.MinimumSize, box.MaximumSize);
+        QVERIFY(box.MinimumSize.width() > 0 && box.MinimumSize.height() > 0);
     }
+}
+
+void VclTest::germanQtTexts() {
+    // Whatever the user's language: the test runs under C as often as not.
+    const std::unique_ptr<QTranslator> texts = vcl::GermanQtTexts(vcl::QtTranslationsDirectory());
+    QVERIFY2(texts, "Qt's German translations (qt6-translations-l10n) are not installed");
+    QCOMPARE(texts->translate("QLineEdit", "&Undo"), QString("&Rückgängig"));
+
+    // The application speaks them from the start: an entry's context menu.
+    Host host;
+    TEdit edit(&host);
+    edit.SetText("123");
+    edit.show();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&edit, &request);
+    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            entries << action->text().section(QLatin1Char('\t'), 0, 0);
+    menu->close();
+    QCOMPARE(entries, (QStringList{"&Rückgängig", "Wieder&herstellen", "&Ausschneiden",
+                                   "&Kopieren", "Einf&ügen", "Löschen", "Alles auswählen"}));
+}
+
+void VclTest::missingOrBrokenQtTextsAreNoError() {
+    QTemporaryDir empty;
+    QVERIFY(empty.isValid());
+    QCOMPARE(vcl::GermanQtTexts(empty.path()), nullptr);
+    QCOMPARE(vcl::GermanQtTexts(empty.filePath("not-there")), nullptr);
+
+    QTemporaryDir broken;
+    QFile file(broken.filePath("qtbase_de.qm"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a translation file");
+    file.close();
+    QCOMPARE(vcl::GermanQtTexts(broken.path()), nullptr);
 }
 
 void VclTest::centringFormula_data() {
