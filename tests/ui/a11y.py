@@ -13,11 +13,15 @@ not."""
 import os
 import sys
 import time
+import warnings
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
+
+# get_action_name is marked deprecated, with no replacement in this version.
+warnings.simplefilter("ignore", DeprecationWarning)
 
 BOUND = 60.0  # seconds for any one wait; generous for a loaded machine
 
@@ -122,7 +126,7 @@ def main():
     poll("the entries to be typed", lambda: os.path.exists(typed_marker))
     poll("the amount 200", lambda: text_of(amount) == "200")
 
-    names = [Atspi.Action.get_name(calculate, i)
+    names = [Atspi.Action.get_action_name(calculate, i)
              for i in range(Atspi.Action.get_n_actions(calculate))] if "Action" in calculate.get_interfaces() else []
     press = [i for i, name in enumerate(names) if name.lower() in ("press", "click", "activate")]
     expect(bool(press), f"Berechnen offers no press action, only {names}")
