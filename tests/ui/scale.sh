@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The window at the scale factors 1, 1.25, 1.5, 1.75 and 2 in a real X server
+# under a window manager (openbox). At each scale:
+# - worked row 11 is typed and calculated, and a warning box is brought up;
+#   the box asks the window manager for a close button only and a fixed size
+#   (_MOTIF_WM_HINTS, WM_NORMAL_HINTS), and the window manager offers neither
+#   maximising nor resizing it (_NET_WM_ALLOWED_ACTIONS);
+# - the window is shot once the box is gone, and the etched frames in the shot
+#   are checked (scale.py);
+#   OCR reads the interest box: it shows the first digits, "190304";
+# - the amount's context menu is opened with the mouse and shot; OCR reads
+#   German entries in it.
+#   scale.sh PROGRAM [DIRECTORY]
+# With DIRECTORY the shots (PNG) are kept there, to be looked at.
+set -uo pipefail
+program=$1
+keep=${2:-}
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../x11/harness.sh"
+x11_require Xvfb openbox xdotool xprop xwininfo xdpyinfo import convert tesseract /usr/bin/python3
+tesseract --list-langs 2>/dev/null | grep -qx deu ||
+  { echo "SKIP: tesseract reads no German (tesseract-ocr-deu)" >&2; exit 77; }
+
+shots="$X11_WORK/shots"
+mkdir -p "$shots"
+failures=()
+keep_shots() {
+  [ -n "$keep" ] || return 0
+  mkdir -p "$keep"
+  cp "$shots"/*.png "$keep"/ 2>/dev/null
+}
+fail() {
+  echo "scale: $*" >&2
+  [ -s "$X11_WORK/out.log" ] && sed 's/^/  | /' "$X11_WORK/out.log" >&2
+  keep_shots
+  exit 1
+}
+note() { echo "scale: $*" >&2; failures+=("$*"); }
+
+x11_start_server 1600x1200x24 || fail "no X server"
+x11_start_wm || fail "no window manager"
+
+window=""
+find_window() {
+  window="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)"
+  [ -n "$window" ]
+}
+no_window() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+ended() { ! kill -0 "$1" 2>/dev/null; }
+# The shot is taken once two in a row agree: the last repaint is done.
+shoot() {
+  import -window "$1" "$2.next.png" 2>/dev/null || return 1
+  if [ -f "$2" ] && cmp -s "$2" "$2.next.png"; then
+    rm -f "$2.next.png"
+    return 0
+  fi
+  mv "$2.next.png" "$2"
+  return 1
+}
+# Where a control of the form description lies in the window, in device pixels.
+read_rect() { x11_ui_rect "$here/../../ui/Unit1.ui" "$1"; }
+at_scale() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
+
+for scale in 1 1.25 1.5 1.75 2; do
+  x11_spawn program_pid env -u WAYLAND_DISPLAY -u SESSION_MANAGER QT_QPA_PLATFORM=xcb \
+    QT_SCALE_FACTOR="$scale" LC_ALL=de_DE.UTF-8 XDG_RUNTIME_DIR="$X11_WORK" \
+    "$program" >"$X11_WORK/out.log" 2>&1
+  x11_poll 60 find_window Ostavel || fail "no window at scale $scale"
+  main=$window
+  xdotool windowactivate "$main" 2>/dev/null
+  x11_poll 60 focused "$main" || fail "the window never got the focus at scale $scale"
+
+  # Worked row 11, calculated; then a rate it refuses: the warning box comes
+  # up only once the calculation before it is done.
+  xdotool type --delay 30 "200"
+  xdotool key Tab
+  xdotool type --delay 30 "5e4"
+  xdotool key Tab
+  xdotool type --delay 30 "5"
+  xdotool key Tab h Tab Return shift+Tab shift+Tab
+  xdotool type --delay 30 "99"
+  xdotool key Tab Tab Return
+  x11_poll 60 find_window Warnung || fail "no warning box at scale $scale"
+  box=$window
+  x11_poll 30 shoot root "$shots/box-$scale.png" || note "the screen never stood still at scale $scale"
+
+  # What the box asks for: functions and decorations of _MOTIF_WM_HINTS
+  # without minimise (0x08, 0x20) or maximise (0x10, 0x40); a fixed size.
+  read -r _ functions decorations _ < <(xprop -id "$box" _MOTIF_WM_HINTS 2>/dev/null |
+    sed -n 's/.*= //p' | tr -d ',')
+  [ -n "${decorations:-}" ] || note "warning box without _MOTIF_WM_HINTS at scale $scale"
+  (( (${functions:-0} & 0x18) == 0 )) || note "warning box asks to be minimised or maximised: functions $functions"
+  (( (${decorations:-0} & 0x60) == 0 )) || note "warning box asks for minimise or maximise buttons: decorations $decorations"
+  hints="$(xprop -id "$box" WM_NORMAL_HINTS 2>/dev/null)"
+  minimum="$(sed -n 's/.*minimum size: //p' <<<"$hints")"
+  maximum="$(sed -n 's/.*maximum size: //p' <<<"$hints")"
+  [ -n "$minimum" ] && [ "$minimum" = "$maximum" ] ||
+    note "warning box not of a fixed size at scale $scale: minimum '$minimum', maximum '$maximum'"
+  # What openbox makes of it. It keeps a minimise button on every dialog
+  # whatever the hints say (and offers fullscreen), so those two are its own.
+  allowed="$(xprop -id "$box" _NET_WM_ALLOWED_ACTIONS 2>/dev/null)"
+  grep -q _NET_WM_ACTION_CLOSE <<<"$allowed" || note "warning box cannot be closed at scale $scale: $allowed"
+  for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
+    grep -q "_NET_WM_ACTION_$action\b" <<<"$allowed" && note "warning box offers $action at scale $scale"
+  done
+  xdotool key Return
+  x11_poll 60 no_window Warnung || fail "the warning box stayed at scale $scale"
+
+  # The window with the results of worked row 11, its frames checked.
+  x11_poll 30 shoot "$main" "$shots/window-$scale.png" || note "the window never stood still at scale $scale"
+  convert "$shots/window-$scale.png" "$X11_WORK/window.ppm"
+  /usr/bin/python3 "$here/scale.py" "$scale" "$X11_WORK/window.ppm" || note "frames at scale $scale"
+  # The interest shows its first digits: "190304", not a tail of them.
+  read -r zx zy zw zh <<<"$(read_rect Zinsertrag)"
+  convert "$shots/window-$scale.png" \
+    -crop "$(at_scale "$zw")x$(at_scale "$zh")+$(at_scale "$zx")+$(at_scale "$zy")" +repage \
+    -colorspace Gray -resize 400% -threshold 60% "$X11_WORK/interest.png"
+  interest="$(tesseract "$X11_WORK/interest.png" - --psm 7 2>/dev/null | tr -d ' \n')"
+  [[ "$interest" == 190304* ]] || note "the interest box reads '$interest' at scale $scale"
+
+  # The amount's context menu, opened with the right mouse button.
+  read -r ax ay aw ah <<<"$(read_rect Anlagebetrag)"
+  xdotool mousemove --window "$main" "$(at_scale $((ax + aw / 2)))" "$(at_scale $((ay + ah / 2)))" click 3
+  menu=""
+  menu_up() {
+    menu="$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vx "$main" | head -n1)"
+    [ -n "$menu" ]
+  }
+  if x11_poll 30 menu_up; then
+    x11_poll 30 shoot "$menu" "$shots/menu-$scale.png" || note "the menu never stood still at scale $scale"
+    x11_poll 30 shoot root "$shots/screen-$scale.png"
+    # Greyed entries turn black too, so that OCR reads them all.
+    convert "$shots/menu-$scale.png" -colorspace Gray -resize 300% -threshold 90% "$X11_WORK/menu.png"
+    read_menu="$(tesseract "$X11_WORK/menu.png" - -l deu 2>/dev/null)"
+    for entry in "Rückgängig" "Ausschneiden" "Kopieren" "Einfügen" "Löschen" "Alles auswählen"; do
+      grep -q "$entry" <<<"$read_menu" ||
+        note "context menu at scale $scale: no '$entry' in: $(tr '\n' '|' <<<"$read_menu")"
+    done
+    xdotool key Escape
+  else
+    note "no context menu at scale $scale"
+  fi
+
+  kill "$program_pid" 2>/dev/null
+  x11_poll 60 ended "$program_pid" || fail "the program did not end at scale $scale"
+done
+
+keep_shots
+[ ${#failures[@]} = 0 ] || fail "${#failures[@]} problem(s)"
+echo "scale: frames crisp, first digits shown, warning boxes fixed with a close button only, context menus German at 1, 1.25, 1.5, 1.75 and 2"
