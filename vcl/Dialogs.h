@@ -20,9 +20,9 @@ int MessageDlg(const QString& Msg, TMsgDlgType DlgType, std::initializer_list<TM
 
 // What a message box asks of the window manager: a title bar with the caption
 // and a close button, nothing to minimise or maximise, a size of its own.
-inline constexpr Qt::WindowFlags MessageBoxFlags =
-    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-    Qt::MSWindowsFixedSizeDialogHint;
+inline constexpr Qt::WindowFlags MessageBoxFlags = Qt::Dialog | Qt::CustomizeWindowHint |
+                                                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                                   Qt::MSWindowsFixedSizeDialogHint;
 
 // The box behind MessageDlg and the error box: icon, caption, the text as
 // plain text, one OK button that Enter and Esc press too, application-modal,

@@ -5,10 +5,10 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QMenu>
-#include <QStyle>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMenu>
+#include <QStyle>
 
 #include <memory>
 

@@ -11,8 +11,6 @@
 #include "vcl/QtTexts.h"
 
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
@@ -428,23 +426,9 @@ void VclTest::germanQtTexts() {
     const std::unique_ptr<QTranslator> texts = vcl::GermanQtTexts(vcl::QtTranslationsDirectory());
     QVERIFY2(texts, "Qt's German translations (qt6-translations-l10n) are not installed");
     QCOMPARE(texts->translate("QLineEdit", "&Undo"), QString("&Rückgängig"));
-
-    // The application speaks them from the start: an entry's context menu.
-    Host host;
-    TEdit edit(&host);
-    edit.SetText("123");
-    edit.show();
-    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(&edit, &request);
-    QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    QStringList entries;
-    for (QAction* action : menu->actions())
-        if (!action->isSeparator())
-            entries << action->text().section(QLatin1Char('\t'), 0, 0);
-    menu->close();
-    QCOMPARE(entries, (QStringList{"&Rückgängig", "Wieder&herstellen", "&Ausschneiden",
-                                   "&Kopieren", "Einf&ügen", "Löschen", "Alles auswählen"}));
+    // The application installs them at its start; Form1Test reads them in
+    // the window's context menus.
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QString("Einf&ügen"));
 }
 
 void VclTest::missingOrBrokenQtTextsAreNoError() {
