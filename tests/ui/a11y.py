@@ -79,9 +79,13 @@ def main():
         if not condition:
             problems.append(message)
 
-    nodes = poll("the window's controls", lambda: [n for n in walk(window)
-                                                   if n.get_role() == Atspi.Role.PUSH_BUTTON])
-    nodes = list(walk(window))
+    def whole_tree():
+        # The tree is complete once both buttons are in it.
+        seen = list(walk(window))
+        buttons = [n for n in seen if n.get_role() == Atspi.Role.PUSH_BUTTON]
+        return seen if len(buttons) >= 2 else None
+
+    nodes = poll("the window's controls", whole_tree)
     by_role = {}
     for node in nodes:
         by_role.setdefault(node.get_role(), []).append(node)
