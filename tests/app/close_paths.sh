@@ -1,39 +1,21 @@
 #!/usr/bin/env bash
 # Starts the program in a real X server (Xvfb) under a window manager
 # (openbox) and ends it every way a user or the system can; each way must end
-# the process with exit code 0 within a few seconds.
-#   close_paths.sh PROGRAM
-# Exit code 77 (skipped) when Xvfb, xdotool or openbox is missing.
+# the process with exit code 0.
+#   close_paths.sh PROGRAM FORM.ui
+# Exit code 77 (skipped) when a tool is missing.
 set -u
 program=$1
-source "$(dirname "$0")/../xvfb.sh"
-for tool in Xvfb xdotool openbox xwininfo xprop; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool missing"; exit 77; }
-done
+form=$2
+source "$(dirname "$0")/../x11/harness.sh"
+x11_require Xvfb xdotool openbox xwininfo xprop xdpyinfo
 
-work=$(mktemp -d)
-server_pid=""
-wm_pid=""
-cleanup() {
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+read -r button_x button_y button_width button_height <<<"$(x11_ui_rect "$form" btn_ende)"
+[ -n "$button_height" ] || { echo "FAIL: no geometry for btn_ende in $form"; exit 1; }
 
-started=0
-start_xvfb "$work" && started=1
-server_pid=$xvfb_pid
-[ "$started" = 1 ] || { echo "FAIL: no X server could be started"; exit 1; }
+x11_start_server 1024x768x24 || { echo "FAIL: no X server could be started"; exit 1; }
+x11_start_wm || { echo "FAIL: the window manager did not start"; exit 1; }
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY SESSION_MANAGER
-
-HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
 
 failures=0
 passes=0
@@ -41,40 +23,19 @@ program_pid=""
 window=""
 code=""
 
-start_program() {
-  "$program" "$@" >"$work/program.log" 2>&1 &
-  program_pid=$!
-  window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" --name '^Ostavel$' 2>/dev/null | head -n1)
-  if [ -z "$window" ]; then
-    echo "no window of the program appeared"
-    return 1
-  fi
-  xdotool windowactivate --sync "$window" >/dev/null 2>&1
-  sleep 0.3
+program_windows() {
+  xdotool search --onlyvisible --pid "$program_pid" --name '^Ostavel$' 2>/dev/null
 }
-
-# Waits up to 10 s for the program to end by itself; sets `code` to its exit
-# code. (Not in a subshell: only this shell can wait for its child.)
-wait_for_program() {
-  for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$program_pid" 2>/dev/null; then
-    kill -KILL "$program_pid" 2>/dev/null
-    wait "$program_pid" 2>/dev/null
-    code="still running after 10 s"
-    return
-  fi
-  wait "$program_pid"
-  code=$?
+count_windows() { [ "$(program_windows | wc -l)" = "$1" ]; }
+found_window() {
+  window="$(program_windows | head -n1)"
+  [ -n "$window" ] || { kill -0 "$program_pid" 2>/dev/null || return 2; return 1; }
 }
-
 # The outer frame the window manager put around the window.
 frame_of() {
   local w=$1 parent
   while :; do
-    parent=$(xwininfo -id "$w" -tree | awk '/Parent window id/ {print $4}')
+    parent=$(xwininfo -id "$w" -tree 2>/dev/null | awk '/Parent window id/ {print $4}')
     if [ -z "$parent" ] || xwininfo -id "$parent" | grep -q '(the root window)'; then
       echo "$w"
       return
@@ -82,25 +43,66 @@ frame_of() {
     w=$parent
   done
 }
+framed() { [ "$(frame_of "$window")" != "$window" ]; }
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
+
+# Starts the program and returns once its window is visible, framed by the
+# window manager and active, so that keys and clicks reach it.
+start_program() {
+  x11_spawn program_pid "$program" "$@" >"$X11_WORK/program.log" 2>&1
+  x11_poll 60 found_window || { echo "no window of the program appeared"; return 1; }
+  x11_poll 30 framed || { echo "the window manager did not frame the window"; return 1; }
+  xdotool windowactivate "$window" >/dev/null 2>&1
+  x11_poll 30 active || { echo "the window did not become active"; return 1; }
+}
+
+ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+# Waits for the program to end by itself; sets `code` to its exit code.
+# (Not in a subshell: only this shell can wait for its child.)
+wait_for_program() {
+  if ! x11_poll 60 ended; then
+    kill -KILL "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
+    code="still running after 60 s"
+    return
+  fi
+  wait "$program_pid"
+  code=$?
+}
+
+frame_geometry() {
+  local info
+  info=$(xwininfo -id "$(frame_of "$window")")
+  fx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
+  fy=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
+  fwidth=$(awk '/Width:/ {print $2}' <<<"$info")
+  fheight=$(awk '/Height:/ {print $2}' <<<"$info")
+}
+
+# Root windows that are mapped: an open menu of the window manager is one more.
+viewable_children() {
+  local id
+  for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' && echo "$id"
+  done
+}
+menu_opened() { [ "$(viewable_children | wc -l)" -gt "$1" ]; }
 
 close_with_button() {
-  # "schliessen" sits at 8,258 (65 x 23) in the client area.
-  xdotool mousemove --window "$window" 40 269 click 1
+  xdotool mousemove --window "$window" \
+    $((button_x + button_width / 2)) $((button_y + button_height / 2)) click 1
 }
 close_with_close_box() {
-  local frame geometry x y width
-  frame=$(frame_of "$window")
-  geometry=$(xwininfo -id "$frame")
-  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
-  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
-  width=$(awk '/Width:/ {print $2}' <<<"$geometry")
+  frame_geometry
   # The close box is the rightmost button of the title bar.
-  xdotool mousemove $((x + width - 12)) $((y + 10)) click 1
+  xdotool mousemove $((fx + fwidth - 12)) $((fy + 10)) click 1
 }
 close_with_alt_f4() { xdotool key alt+F4; }
 close_with_window_menu() {
+  local before
+  before=$(viewable_children | wc -l)
   xdotool key alt+space
-  sleep 0.5
+  x11_poll 30 menu_opened "$before" || { echo "the window menu did not open"; return 1; }
   # The window menu's last entry is Close.
   xdotool key Up Return
 }
@@ -111,35 +113,31 @@ overflow_box_then_alt_f4() {
   xdotool key Tab && xdotool type --delay 40 9999
   xdotool key Tab && xdotool type --delay 40 90
   xdotool key Tab m Tab Return
-  sleep 1
-  local windows
-  windows=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Ostavel$' | wc -l)
-  if [ "$windows" != 2 ]; then
-    echo "expected the main window and one error box, saw $windows windows"
+  if ! x11_poll 60 count_windows 2; then
+    echo "expected the main window and one error box, saw $(program_windows | wc -l) windows"
     return 1
   fi
+  local box
+  box=$(program_windows | grep -vx "$window" | head -n1)
+  box_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$box" ]; }
+  x11_poll 30 box_active || { echo "the error box did not become active"; return 1; }
   xdotool key Return
-  sleep 0.5
-  windows=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Ostavel$' | wc -l)
-  if [ "$windows" != 1 ]; then
-    echo "after OK expected the main window alone, saw $windows windows"
+  if ! x11_poll 60 count_windows 1; then
+    echo "after OK expected the main window alone, saw $(program_windows | wc -l) windows"
     return 1
   fi
-  xdotool windowactivate --sync "$window" >/dev/null 2>&1
+  x11_poll 30 active || { echo "the main window did not become active again"; return 1; }
   xdotool key alt+F4
 }
 # First shown, the whole window, frame included, stands centred on the
 # 1024 x 768 screen: left = (1024 - outer width) / 2, truncated; top likewise.
+centred_by_frame() {
+  frame_geometry
+  [ "$fx,$fy" = "$(((1024 - fwidth) / 2)),$(((768 - fheight) / 2))" ]
+}
 centred_by_outer_size_then_button() {
-  local frame geometry x y width height
-  frame=$(frame_of "$window")
-  geometry=$(xwininfo -id "$frame")
-  x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
-  y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
-  width=$(awk '/Width:/ {print $2}' <<<"$geometry")
-  height=$(awk '/Height:/ {print $2}' <<<"$geometry")
-  if [ "$frame" = "$window" ] || [ "$x,$y" != "$(((1024 - width) / 2)),$(((768 - height) / 2))" ]; then
-    echo "outer frame ${width}x${height} at $x,$y is not centred"
+  if ! x11_poll 20 centred_by_frame; then
+    echo "outer frame ${fwidth}x${fheight} at $fx,$fy is not centred"
     return 1
   fi
   close_with_button
@@ -150,15 +148,9 @@ end_with_sighup() { kill -HUP "$program_pid"; }
 check() {
   local name=$1 action=$2
   shift 2
-  if ! start_program "$@"; then
-    echo "FAIL: $name: $(cat "$work/program.log")"
-    failures=$((failures + 1))
-    kill -KILL "$program_pid" 2>/dev/null
-    wait "$program_pid" 2>/dev/null
-    return
-  fi
-  if ! $action; then
+  if ! start_program "$@" || ! $action; then
     echo "FAIL: $name"
+    sed 's/^/  | /' "$X11_WORK/program.log"
     failures=$((failures + 1))
     kill -KILL "$program_pid" 2>/dev/null
     wait "$program_pid" 2>/dev/null
@@ -170,7 +162,7 @@ check() {
     passes=$((passes + 1))
   else
     echo "FAIL: $name: exit code $code"
-    sed 's/^/  | /' "$work/program.log"
+    sed 's/^/  | /' "$X11_WORK/program.log"
     failures=$((failures + 1))
   fi
 }
@@ -182,10 +174,10 @@ check "Alt+F4" close_with_alt_f4
 check "window menu Close" close_with_window_menu
 check "SIGTERM" end_with_sigterm
 check "SIGHUP" end_with_sighup
+check "overflow box, then Alt+F4" overflow_box_then_alt_f4
 # Qt's own options and anything else on the command line change nothing: the
 # window still comes up on this X server and closes the same way.
-check "overflow box, then Alt+F4" overflow_box_then_alt_f4
-check "command line ignored" close_with_alt_f4 -platform offscreen -display :0 --help extra
+check "command line ignored" close_with_alt_f4 -platform offscreen -display :99 --help extra
 
 echo "$passes passed, $failures failed"
 [ "$failures" = 0 ]

@@ -1,63 +1,58 @@
 #!/usr/bin/env bash
-# Starts the program in a real X server (Xvfb, the xcb platform), checks that a
-# window titled "Ostavel" with a client area of 297 x 288 appears, closes it
-# with a click on "schliessen" and checks the exit code 0. Every wait is bounded.
+# Starts the program in a real X server (Xvfb, the xcb platform, no window
+# manager), checks that a window titled "Ostavel" with the client area of the
+# form description appears centred, closes it with a click on "schliessen" and
+# checks the exit code 0.
+#   x11-smoke.sh PROGRAM FORM.ui
 set -uo pipefail
-program="$1"
-source "$(dirname "$0")/../xvfb.sh"
+program=$1
+form=$2
+source "$(dirname "$0")/../x11/harness.sh"
+x11_require Xvfb xdotool xwininfo xdpyinfo
 
-fail() { echo "x11-smoke: $*" >&2; exit 1; }
-# Without the tools there is no X server to try: reported as skipped (77).
-for tool in Xvfb xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "x11-smoke: $tool is missing, skipped" >&2; exit 77; }
-done
+fail() { echo "x11-smoke: $*" >&2; [ -s "$X11_WORK/out.log" ] && sed 's/^/  | /' "$X11_WORK/out.log" >&2; exit 1; }
 
-workdir="$(mktemp -d)"
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$workdir"
-}
-trap cleanup EXIT
+read -r _ _ form_width form_height <<<"$(x11_ui_rect "$form" Form1)"
+read -r button_x button_y button_width button_height <<<"$(x11_ui_rect "$form" btn_ende)"
+[ -n "$form_height" ] && [ -n "$button_height" ] || fail "no geometry for Form1 or btn_ende in $form"
 
-start_xvfb "$workdir" || fail "Xvfb did not start"
+x11_start_server 1024x768x24 || fail "no X server"
 
-env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$workdir" "$program" >"$workdir/out.log" 2>&1 &
-program_pid=$!
+x11_spawn program_pid env -u WAYLAND_DISPLAY -u SESSION_MANAGER QT_QPA_PLATFORM=xcb \
+  XDG_RUNTIME_DIR="$X11_WORK" "$program" >"$X11_WORK/out.log" 2>&1
 
 window=""
-for _ in $(seq 100); do
+find_window() {
   window="$(xdotool search --onlyvisible --name '^Ostavel$' 2>/dev/null | head -n1)"
-  [ -n "$window" ] && break
+  [ -n "$window" ] && return 0
   kill -0 "$program_pid" 2>/dev/null || fail "the program ended before showing its window"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no visible window titled Ostavel"
+  return 1
+}
+x11_poll 60 find_window || fail "no visible window titled Ostavel within 60 s"
 
-info="$(xwininfo -id "$window")"
-width="$(sed -n 's/^ *Width: *//p' <<<"$info")"
-height="$(sed -n 's/^ *Height: *//p' <<<"$info")"
-x="$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")"
-y="$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")"
-[ "$width" = 297 ] && [ "$height" = 288 ] || fail "client area ${width}x${height}, expected 297x288"
-# Without a window manager there is no frame: centred means (1024-297)/2, (768-288)/2.
-[ "$x" = 363 ] && [ "$y" = 240 ] || fail "window at $x,$y, expected 363,240"
+geometry() {
+  local info
+  info="$(xwininfo -id "$window")"
+  width="$(sed -n 's/^ *Width: *//p' <<<"$info")"
+  height="$(sed -n 's/^ *Height: *//p' <<<"$info")"
+  x="$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")"
+  y="$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")"
+}
+# Without a window manager there is no frame: centred means the client area
+# itself stands in the middle of the screen.
+centred() {
+  geometry
+  [ "$width" = "$form_width" ] && [ "$height" = "$form_height" ] &&
+    [ "$x" = $(((1024 - form_width) / 2)) ] && [ "$y" = $(((768 - form_height) / 2)) ]
+}
+x11_poll 20 centred ||
+  fail "client area ${width}x${height} at $x,$y, expected ${form_width}x${form_height} centred"
 
-# "schliessen" spans 8..72 x 258..280 of the client area.
-xdotool mousemove "$((x + 40))" "$((y + 269))" click 1
+xdotool mousemove "$((x + button_x + button_width / 2))" "$((y + button_y + button_height / 2))" click 1
 
-for _ in $(seq 100); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$program_pid" 2>/dev/null; then
-  fail "still running 10 s after the click on schliessen"
-fi
+ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+x11_poll 60 ended || fail "still running 60 s after the click on schliessen"
 wait "$program_pid"
 code=$?
-program_pid=""
-[ "$code" = 0 ] || { cat "$workdir/out.log" >&2; fail "exit code $code"; }
+[ "$code" = 0 ] || fail "exit code $code"
 echo "x11-smoke: window ${width}x${height} at $x,$y; closed with exit code 0"

@@ -1,0 +1,107 @@
+# Sourced by every test that needs a real X server. It starts what the test
+# asks for and takes all of it down again when the test's shell exits.
+#
+#   x11_require TOOL...       exit 77 (skipped) unless every tool is on PATH
+#   x11_start_server [WxHxD]  Xvfb on a display it picks itself; exports DISPLAY
+#   x11_start_wm              openbox, returning once it manages the screen
+#   x11_spawn VAR CMD...      runs CMD in the background, its pid into VAR;
+#                             it is killed at the end if still running
+#   x11_poll SECONDS CMD...   runs CMD every 0.1 s until it succeeds; fails
+#                             after SECONDS
+#   x11_ui_rect FILE WIDGET   "x y width height" of a widget in a .ui file
+#
+# The server runs with -noreset: without it, Xvfb resets whenever its last
+# client disconnects, so a client that connects right after a short-lived one
+# (a readiness probe, the window manager) can meet a server in the middle of
+# its reset and be refused.
+#
+# Every wait polls for the condition it needs, with a bound generous enough
+# for a loaded machine; nothing sleeps a fixed time and hopes.
+
+X11_WORK="$(mktemp -d)"
+x11_pids=()
+
+x11_cleanup() {
+  local i
+  for ((i = ${#x11_pids[@]} - 1; i >= 0; i--)); do
+    kill "${x11_pids[i]}" 2>/dev/null
+  done
+  for pid in "${x11_pids[@]}"; do
+    wait "$pid" 2>/dev/null
+  done
+  rm -rf "$X11_WORK"
+}
+trap x11_cleanup EXIT
+
+x11_require() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing" >&2; exit 77; }
+  done
+}
+
+x11_poll() {
+  local seconds=$1 i
+  shift
+  for ((i = 0; i < seconds * 10; i++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  "$@"
+}
+
+x11_spawn() {
+  local -n x11_spawn_pid=$1
+  shift
+  "$@" &
+  x11_spawn_pid=$!
+  x11_pids+=("$x11_spawn_pid")
+}
+
+x11_server_answers() {
+  [ -s "$X11_WORK/display" ] || return 1
+  DISPLAY=":$(tr -d '[:space:]' <"$X11_WORK/display")"
+  export DISPLAY
+  xdpyinfo >/dev/null 2>&1
+}
+
+x11_start_server() {
+  local screen=${1:-1024x768x24} pid
+  : >"$X11_WORK/display"
+  x11_spawn pid Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$screen" \
+    3>"$X11_WORK/display" >"$X11_WORK/xvfb.log" 2>&1
+  if ! x11_poll 60 x11_server_answers; then
+    echo "Xvfb did not come up within 60 s:" >&2
+    cat "$X11_WORK/xvfb.log" >&2
+    return 1
+  fi
+}
+
+# The window manager has taken over once the root window names its check
+# window and that window exists.
+x11_wm_manages() {
+  local id
+  id="$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # //p')"
+  [ -n "$id" ] && xprop -id "$id" _NET_WM_NAME >/dev/null 2>&1
+}
+
+x11_start_wm() {
+  local pid
+  mkdir -p "$X11_WORK/home"
+  x11_spawn pid env HOME="$X11_WORK/home" openbox --sm-disable >"$X11_WORK/openbox.log" 2>&1
+  if ! x11_poll 60 x11_wm_manages; then
+    echo "openbox did not manage the screen within 60 s:" >&2
+    cat "$X11_WORK/openbox.log" >&2
+    return 1
+  fi
+}
+
+x11_ui_rect() {
+  awk -v name="$2" '
+    $0 ~ "<widget [^>]*name=\"" name "\"" { found = 1 }
+    found && /<x>/      { gsub(/[^0-9]/, ""); x = $0 }
+    found && /<y>/      { gsub(/[^0-9]/, ""); y = $0 }
+    found && /<width>/  { gsub(/[^0-9]/, ""); w = $0 }
+    found && /<height>/ { gsub(/[^0-9]/, ""); h = $0; print x, y, w, h; exit }
+  ' "$1"
+}
