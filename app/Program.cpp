@@ -9,8 +9,8 @@
 TErrorReport ReadError(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
-    } catch (const ostavel::EAbort&) {
-        return {{}, true};
+    } catch (const ostavel::EAbort& E) {
+        return {ostavel::MessageWithFullStop(E.Message), true};
     } catch (const ostavel::Exception& E) {
         return {ostavel::MessageWithFullStop(E.Message)};
     } catch (...) {

@@ -16,9 +16,11 @@
 #include <vector>
 
 // What the program makes of an error that reaches the platform. The platform
-// knows none of the program's error classes (they live below it, with the
-// computation), so the program tells it, through TApplication's ErrorReader,
-// which text the error box shows and which errors the loop drops silently.
+// knows none of the program's error classes: they live below it, with the
+// computation, which must not depend on the platform, so they cannot derive
+// from a class of the platform's either. One function handed in by the
+// program (TApplication::SetErrorReader) is the whole bridge: it says which
+// text the error box shows and which errors the loop drops silently.
 struct TErrorReport {
     std::string Text; // as the box shows it
     bool Dropped = false;

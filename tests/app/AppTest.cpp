@@ -136,8 +136,8 @@ void AppTest::handleException_data() {
     QTest::newRow("overflow") << std::make_exception_ptr(
                                      ostavel::EOverflow(ostavel::OverflowMessage))
                               << true << QString("Gleitkommaüberlauf.");
-    QTest::newRow("convert error") << std::make_exception_ptr(ostavel::EConvertError("kaputt!"))
-                                   << true << QString("kaputt!");
+    QTest::newRow("convert error")
+        << std::make_exception_ptr(ostavel::EConvertError("kaputt!")) << true << QString("kaputt!");
     QTest::newRow("abort is dropped")
         << std::make_exception_ptr(ostavel::EAbort("nie gezeigt")) << false << QString();
     QTest::newRow("standard library error, empty text")
@@ -304,7 +304,8 @@ void AppTest::terminationEndsAnOpenErrorBox() {
             box->buttons().value(0)->click();
         }
     });
-    Application->ShowException(std::make_exception_ptr(ostavel::EOverflow(ostavel::OverflowMessage)));
+    Application->ShowException(
+        std::make_exception_ptr(ostavel::EOverflow(ostavel::OverflowMessage)));
     QVERIFY(!clickedAway);
     QVERIFY(Application->Terminated());
 }

@@ -23,7 +23,6 @@ struct QtTestProgram {
 
 extern const QtTestProgram ThisQtTest;
 
-#define OSTAVEL_QT_TEST(TestObject, application)                                                    \
-    const QtTestProgram ThisQtTest{application, []() -> std::unique_ptr<QObject> {                 \
-                                       return std::make_unique<TestObject>();                      \
-                                   }};
+#define OSTAVEL_QT_TEST(TestObject, application)                                                   \
+    const QtTestProgram ThisQtTest{                                                                \
+        application, []() -> std::unique_ptr<QObject> { return std::make_unique<TestObject>(); }};

@@ -101,7 +101,8 @@ void ShellTest::errorInAnyEventDelivery() {
     QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
     QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
     QTRY_COMPARE(target.delivered, 2);
-    QCOMPARE(reports, QList<QByteArray>({"not one of the program's errors", "not one of the program's errors"}));
+    QCOMPARE(reports, QList<QByteArray>(
+                          {"not one of the program's errors", "not one of the program's errors"}));
 
     target.throwNext = false;
     QCoreApplication::postEvent(&target, new QEvent(QEvent::User));

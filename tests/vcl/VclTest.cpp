@@ -16,9 +16,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
