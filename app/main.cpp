@@ -1,9 +1,10 @@
+#include "app/Program.h"
 #include "ui/Unit1.h"
-#include "vcl/Application.h"
 
 // The command line is not read, neither by the program nor by Qt.
 int main() {
-    TApplication application;
+    TApplication application("ostavel");
+    PrepareApplication(application);
     StartGuarded([] {
         Application->Initialize();
         Application->SetTitle(QStringLiteral("Ostavel"));

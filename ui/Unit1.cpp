@@ -2,9 +2,12 @@
 
 #include "ui_Unit1.h"
 
+#include "calc/Exceptions.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
 #include "vcl/FormatSettings.h"
+
+#include <string>
 
 TForm1* Form1 = nullptr;
 
@@ -17,30 +20,38 @@ QString WithSeparator(QString designed, char32_t separator) {
     return designed.replace(QLatin1Char(','), QString::fromUcs4(&separator, 1));
 }
 
+// Binds a reference to the control of that name in the description; an error
+// of the program if there is none of that class.
+template <class T> void Bind(TForm& form, T*& reference, const char* name) {
+    reference = form.findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    if (!reference)
+        throw ostavel::Exception(std::string("Komponente ") + name + " nicht gefunden");
+}
+
 } // namespace
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     Ui::TFORM1 description;
     description.setupUi(this);
 
-    Bind(Anlagebetrag, "Anlagebetrag");
-    Bind(Label1, "Label1");
-    Bind(Label2, "Label2");
-    Bind(Anlagedauer, "Anlagedauer");
-    Bind(Label3, "Label3");
-    Bind(Zinssatz, "Zinssatz");
-    Bind(Label4, "Label4");
-    Bind(Zinsverrechnung, "Zinsverrechnung");
-    Bind(btn_berechnen, "btn_berechnen");
-    Bind(EffZinssatz, "EffZinssatz");
-    Bind(Label5, "Label5");
-    Bind(Zinsertrag, "Zinsertrag");
-    Bind(Label6, "Label6");
-    Bind(Image1, "Image1");
-    Bind(Label8, "Label8");
-    Bind(Bevel1, "Bevel1");
-    Bind(Bevel2, "Bevel2");
-    Bind(btn_ende, "btn_ende");
+    Bind(*this, Anlagebetrag, "Anlagebetrag");
+    Bind(*this, Label1, "Label1");
+    Bind(*this, Label2, "Label2");
+    Bind(*this, Anlagedauer, "Anlagedauer");
+    Bind(*this, Label3, "Label3");
+    Bind(*this, Zinssatz, "Zinssatz");
+    Bind(*this, Label4, "Label4");
+    Bind(*this, Zinsverrechnung, "Zinsverrechnung");
+    Bind(*this, btn_berechnen, "btn_berechnen");
+    Bind(*this, EffZinssatz, "EffZinssatz");
+    Bind(*this, Label5, "Label5");
+    Bind(*this, Zinsertrag, "Zinsertrag");
+    Bind(*this, Label6, "Label6");
+    Bind(*this, Image1, "Image1");
+    Bind(*this, Label8, "Label8");
+    Bind(*this, Bevel1, "Bevel1");
+    Bind(*this, Bevel2, "Bevel2");
+    Bind(*this, btn_ende, "btn_ende");
     Loaded();
 
     // Obvious fault mended: the rate texts follow the separator in force, at
@@ -68,72 +79,37 @@ void TForm1::btn_berechnenClick(TObject* /*Sender*/) {
     ostavel::Berechnen(*this);
 }
 
-std::string TForm1::GetText(ostavel::Control control) {
+TForm1::Entry TForm1::ControlOf(ostavel::Control control) const {
     using ostavel::Control;
     switch (control) {
     case Control::Anlagebetrag:
-        return Anlagebetrag->Text().toStdString();
+        return Anlagebetrag;
     case Control::Anlagedauer:
-        return Anlagedauer->Text().toStdString();
+        return Anlagedauer;
     case Control::Zinssatz:
-        return Zinssatz->Text().toStdString();
+        return Zinssatz;
     case Control::Zinsverrechnung:
-        return Zinsverrechnung->Text().toStdString();
+        return Zinsverrechnung;
     case Control::Zinsertrag:
-        return Zinsertrag->Text().toStdString();
+        return Zinsertrag;
     case Control::EffZinssatz:
-        return EffZinssatz->Text().toStdString();
+        return EffZinssatz;
     }
-    return {};
+    Q_UNREACHABLE();
+    return Anlagebetrag;
+}
+
+std::string TForm1::GetText(ostavel::Control control) {
+    return std::visit([](auto* entry) { return entry->Text().toStdString(); }, ControlOf(control));
 }
 
 void TForm1::SetText(ostavel::Control control, const std::string& text) {
-    using ostavel::Control;
     const QString value = QString::fromStdString(text);
-    switch (control) {
-    case Control::Anlagebetrag:
-        Anlagebetrag->SetText(value);
-        break;
-    case Control::Anlagedauer:
-        Anlagedauer->SetText(value);
-        break;
-    case Control::Zinssatz:
-        Zinssatz->SetText(value);
-        break;
-    case Control::Zinsverrechnung:
-        Zinsverrechnung->SetText(value);
-        break;
-    case Control::Zinsertrag:
-        Zinsertrag->SetText(value);
-        break;
-    case Control::EffZinssatz:
-        EffZinssatz->SetText(value);
-        break;
-    }
+    std::visit([&](auto* entry) { entry->SetText(value); }, ControlOf(control));
 }
 
 void TForm1::SetFocus(ostavel::Control control) {
-    using ostavel::Control;
-    switch (control) {
-    case Control::Anlagebetrag:
-        Anlagebetrag->SetFocus();
-        break;
-    case Control::Anlagedauer:
-        Anlagedauer->SetFocus();
-        break;
-    case Control::Zinssatz:
-        Zinssatz->SetFocus();
-        break;
-    case Control::Zinsverrechnung:
-        Zinsverrechnung->SetFocus();
-        break;
-    case Control::Zinsertrag:
-        Zinsertrag->SetFocus();
-        break;
-    case Control::EffZinssatz:
-        EffZinssatz->SetFocus();
-        break;
-    }
+    std::visit([](auto* entry) { entry->SetFocus(); }, ControlOf(control));
 }
 
 void TForm1::ShowWarning(const std::string& message) {

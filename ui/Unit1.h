@@ -9,6 +9,8 @@
 #include "vcl/Image.h"
 #include "vcl/Label.h"
 
+#include <variant>
+
 // The main window. Its controls, texts, fonts, list entries, limits and the two
 // bindings are the form description TFORM1 (Unit1.ui), read by the constructor.
 class TForm1 : public TForm, public ostavel::WindowOperations {
@@ -49,6 +51,11 @@ public:
     ostavel::DecimalSeparator GetDecimalSeparator() override;
 
 private:
+    // The control the calculate command means: an edit box or a list, which
+    // read, set and take the focus alike.
+    using Entry = std::variant<TEdit*, TComboBox*>;
+    Entry ControlOf(ostavel::Control control) const;
+
     void WriteRatesWithSeparator(const QStringList& designed);
 };
 

@@ -1,15 +1,13 @@
-#include "Application.h"
+#include "vcl/Application.h"
 
-#include "ExceptionReport.h"
-#include "QtTexts.h"
+#include "vcl/Dialogs.h"
+#include "vcl/QtTexts.h"
 
-#include "calc/FloatEnvironment.h"
-
+#include <QCloseEvent>
 #include <QEvent>
-#include <QFile>
-#include <QIcon>
 #include <QThread>
 #include <QTranslator>
+#include <QWidget>
 
 TApplication* Application = nullptr;
 
@@ -19,29 +17,32 @@ namespace {
 // does on QEvent::Quit (closing every window) runs with it.
 const QEvent::Type QuitMessage = static_cast<QEvent::Type>(QEvent::registerEventType());
 
+TErrorReport WhatItSays(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return {e.what()};
+    } catch (...) {
+        return {};
+    }
+}
+
 } // namespace
 
-TApplication::TApplication() {
+TApplication::TApplication(const char* programName)
+    : TQtApplication(programName), ErrorReader_(WhatItSays) {
     Application = this;
-    // Round to nearest, 64-bit significand, every exception masked: the state
-    // that every computation and the recovery from an error rely on.
-    ostavel::InitFloatEnvironment();
     SetDispatchErrorHandler([this](const std::exception_ptr& error) { HandleException(error); });
-    SessionEnd_ = std::make_unique<vcl::TSessionEnd>([this] { Terminate(); });
+    SessionEnd_ = std::make_unique<TSessionEnd>([this] { Terminate(); });
     // The main window is never really closed: closing it terminates the loop.
     setQuitOnLastWindowClosed(false);
     // Qt's own texts in German, where the system has them; without them Qt's
     // menus speak English and the program runs all the same.
-    if (std::unique_ptr<QTranslator> texts = vcl::GermanQtTexts(vcl::QtTranslationsDirectory())) {
+    if (std::unique_ptr<QTranslator> texts = GermanQtTexts(QtTranslationsDirectory())) {
         texts->setParent(this);
         installTranslator(texts.release());
     }
-    // The application icon, when the program carries one.
-    if (QFile::exists(QStringLiteral(":/MAINICON")))
-        setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
 }
-
-TApplication::TApplication(int& /*argc*/, char** /*argv*/) : TApplication() {}
 
 TApplication::~TApplication() {
     SessionEnd_.reset();
@@ -54,8 +55,12 @@ void TApplication::Initialize() {}
 
 void TApplication::AddForm(TForm* form) {
     Forms_.push_back(form);
-    if (!MainForm_)
+    if (!MainForm_) {
         MainForm_ = form;
+        // Closing the main form ends the application instead (eventFilter);
+        // the form itself knows nothing of the application.
+        form->installEventFilter(this);
+    }
 }
 
 void TApplication::DestroyForms() {
@@ -96,21 +101,37 @@ bool TApplication::event(QEvent* event) {
     return TQtApplication::event(event);
 }
 
-void TApplication::ShowException(const ostavel::Exception& E) {
-    vcl::ShowErrorBox(Title_, E.Message);
+bool TApplication::eventFilter(QObject* watched, QEvent* event) {
+    // The main window is not hidden: closing it ends the application, which
+    // destroys it when the loop has ended.
+    if (watched == MainForm_ && event->type() == QEvent::Close) {
+        event->ignore();
+        Terminate();
+        return true;
+    }
+    return TQtApplication::eventFilter(watched, event);
+}
+
+void TApplication::SetErrorReader(TErrorReader reader) {
+    ErrorReader_ = reader ? std::move(reader) : TErrorReader(WhatItSays);
+}
+
+void TApplication::SetAfterError(std::function<void()> restore) {
+    AfterError_ = std::move(restore);
+}
+
+void TApplication::ShowException(const std::exception_ptr& E) {
+    ShowErrorBox(Title_, QString::fromStdString(ErrorReader_(E).Text));
 }
 
 void TApplication::HandleException(const std::exception_ptr& error) {
-    vcl::HandleException(
-        error, [this](const std::string& message) { ShowException(ostavel::Exception(message)); });
-}
-
-void StartGuarded(const std::function<void()>& startSequence) {
-    try {
-        startSequence();
-    } catch (const ostavel::Exception& E) {
-        Application->ShowException(E);
-    } catch (...) {
-        Application->ShowException(ostavel::Exception(std::string()));
-    }
+    // Whatever the failed handler left behind, the next command starts from
+    // the state of start-up.
+    if (AfterError_)
+        AfterError_();
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    const TErrorReport report = ErrorReader_(error);
+    if (!report.Dropped)
+        ShowErrorBox(Title_, QString::fromStdString(report.Text));
 }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "Classes.h"
-#include "Form.h"
-#include "QtApplication.h"
-#include "SessionEnd.h"
-
-#include "calc/Exceptions.h"
+#include "vcl/Classes.h"
+#include "vcl/Form.h"
+#include "vcl/QtApplication.h"
+#include "vcl/SessionEnd.h"
 
 #include <QString>
 
@@ -13,22 +11,35 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <string>
 #include <type_traits>
 #include <vector>
 
+// What the program makes of an error that reaches the platform. The platform
+// knows none of the program's error classes: they live below it, with the
+// computation, which must not depend on the platform, so they cannot derive
+// from a class of the platform's either. One function handed in by the
+// program (TApplication::SetErrorReader) is the whole bridge: it says which
+// text the error box shows and which errors the loop drops silently.
+struct TErrorReport {
+    std::string Text; // as the box shows it
+    bool Dropped = false;
+};
+using TErrorReader = std::function<TErrorReport(const std::exception_ptr& error)>;
+
 // The application object: the Qt application, the forms it owns and the
 // message loop. Exactly one exists; `Application` points to it while it lives.
-// It reads no command line. It puts the floating-point unit into the state
-// every computation relies on, reports errors that escape the handling of an
+// It reads no command line. It reports errors that escape the handling of an
 // event (HandleException) and ends the loop when the session or the system
-// asks the program to end (SIGTERM, SIGHUP, the session manager). Qt's own
-// texts (context menus and the like) are German whatever the user's language.
-class TApplication : public vcl::TQtApplication {
+// asks the program to end (SIGTERM, SIGHUP, the session manager), or when its
+// main form is closed. Qt's own texts (context menus and the like) are German
+// whatever the user's language.
+class TApplication : public TQtApplication {
     Q_OBJECT
 public:
-    TApplication();
-    // The command line is ignored, Qt's own options included.
-    TApplication(int& argc, char** argv);
+    // Qt knows the program by `programName` (the window system's class name
+    // of its windows, for one) and sees no other argument.
+    explicit TApplication(const char* programName);
     ~TApplication() override;
 
     // The platform's initialisation hook; nothing is registered, so it does nothing.
@@ -60,28 +71,36 @@ public:
 
     bool Terminated() const { return Terminated_; }
 
-    // The standard error box for E: its message with the full stop rule,
+    // How the program reads its errors. Until it says, an error shows the
+    // what() of a standard exception, an empty text for anything else, and
+    // none is dropped.
+    void SetErrorReader(TErrorReader reader);
+
+    // What the program puts back after an error reached the loop, before the
+    // error is reported.
+    void SetAfterError(std::function<void()> restore);
+
+    // The standard error box for an error: the text its reader gives,
     // captioned with the current Title, the error icon and one OK button,
     // modal over every window. Returns when the user has dismissed it.
-    void ShowException(const ostavel::Exception& E);
+    void ShowException(const std::exception_ptr& E);
 
     // What the loop does with an error that escaped the handling of an event:
-    // the floating-point state back to that of start, the mouse capture
-    // released, an EAbort dropped, anything else shown by ShowException (an
-    // error of another kind with an empty text).
+    // the program's state put back (AfterError), the mouse capture released,
+    // a dropped error left at that, anything else shown by ShowException.
     void HandleException(const std::exception_ptr& error);
 
 protected:
     bool event(QEvent* event) override;
-
-    // Marks the end of the loop at once (as the quit message does when taken).
-    void SetTerminated() { Terminated_ = true; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void AddForm(TForm* form);
     void DestroyForms();
 
-    std::unique_ptr<vcl::TSessionEnd> SessionEnd_;
+    std::unique_ptr<TSessionEnd> SessionEnd_;
+    TErrorReader ErrorReader_;
+    std::function<void()> AfterError_;
     QString Title_;
     TForm* MainForm_ = nullptr;
     std::vector<TForm*> Forms_; // owned, in order of creation
@@ -90,11 +109,6 @@ private:
 };
 
 extern TApplication* Application;
-
-// Runs the program's start sequence in one guarded block: an error that
-// escapes it is shown in one error box (an error not of the class Exception
-// with an empty text) and the function returns; no loop runs after it.
-void StartGuarded(const std::function<void()>& startSequence);
 
 template <class T> void TApplication::CreateForm(T*& Reference) {
     static_assert(std::is_base_of_v<TForm, T>, "CreateForm makes forms");

@@ -1,4 +1,4 @@
-#include "Bevel.h"
+#include "vcl/Bevel.h"
 
 #include <QPainter>
 #include <QTransform>

@@ -1,6 +1,6 @@
-#include "BitBtn.h"
+#include "vcl/BitBtn.h"
 
-#include "QtApplication.h"
+#include "vcl/QtApplication.h"
 
 #include <QKeyEvent>
 
@@ -10,7 +10,7 @@ TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {
     // The handler runs guarded: an error it raises is reported at once and
     // never unwinds through Qt's own frames.
     connect(this, &QAbstractButton::clicked, this,
-            [this] { vcl::TQtApplication::RunHandler([this] { emit OnClick(this); }); });
+            [this] { TQtApplication::RunHandler([this] { emit OnClick(this); }); });
 }
 
 void TBitBtn::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,6 @@
-#include "ComboBox.h"
+#include "vcl/ComboBox.h"
 
-#include "Edit.h"
+#include "vcl/Edit.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

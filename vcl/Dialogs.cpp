@@ -1,6 +1,6 @@
-#include "Dialogs.h"
+#include "vcl/Dialogs.h"
 
-#include "Form.h"
+#include "vcl/Placement.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -32,12 +32,6 @@ QString Caption(TMsgDlgType type) {
     switch (type) {
     case mtWarning:
         return QStringLiteral("Warnung");
-    case mtError:
-        return QStringLiteral("Fehler");
-    case mtInformation:
-        return QStringLiteral("Information");
-    case mtConfirmation:
-        return QStringLiteral("Bestätigen");
     }
     return {};
 }
@@ -46,12 +40,6 @@ QMessageBox::Icon Icon(TMsgDlgType type) {
     switch (type) {
     case mtWarning:
         return QMessageBox::Warning;
-    case mtError:
-        return QMessageBox::Critical;
-    case mtInformation:
-        return QMessageBox::Information;
-    case mtConfirmation:
-        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -80,10 +68,18 @@ void ShowModalBox(QMessageBox::Icon icon, const QString& caption, const QString&
     }
 }
 
-int MessageDlg(const QString& Msg, TMsgDlgType DlgType,
-               std::initializer_list<TMsgDlgBtn> /*Buttons*/, int /*HelpCtx: no help system*/) {
+int MessageDlg(const QString& Msg, TMsgDlgType DlgType, std::initializer_list<TMsgDlgBtn> Buttons,
+               int /*HelpCtx*/) {
+    // OK is the only button there is, and a box always has it.
+    Q_ASSERT(Buttons.size() == 1 && *Buttons.begin() == mbOK);
     ShowModalBox(Icon(DlgType), Caption(DlgType), Msg, QApplication::activeWindow());
     return mrOk;
+}
+
+void ShowErrorBox(const QString& caption, const QString& text) {
+    // No parent: the box belongs to the application as a whole, not to one
+    // window, and blocks all of them while it is up.
+    ShowModalBox(QMessageBox::Critical, caption, text, nullptr);
 }
 
 void Beep() {

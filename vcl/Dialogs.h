@@ -5,16 +5,17 @@
 
 #include <initializer_list>
 
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
+// The one type of message box the program shows.
+enum TMsgDlgType { mtWarning };
 enum TMsgDlgBtn { mbOK };
 
 // Result of a message box: the button that closed it.
 inline constexpr int mrOk = 1;
 
-// A modal message box: the type's caption and icon, the message, the buttons
-// (OK is the default and the cancel button, so Enter and Esc close the box as
-// well), centred on the primary screen. Makes no sound of its own. Returns
-// when the box is closed.
+// A modal message box: the type's caption and icon, the message and the
+// buttons (OK, the default and the cancel button, so Enter and Esc close the
+// box as well), centred on the primary screen. Makes no sound of its own.
+// Returns when the box is closed. There is no help system: HelpCtx is 0.
 int MessageDlg(const QString& Msg, TMsgDlgType DlgType, std::initializer_list<TMsgDlgBtn> Buttons,
                int HelpCtx);
 
@@ -31,6 +32,11 @@ inline constexpr Qt::WindowFlags MessageBoxFlags = Qt::Dialog | Qt::CustomizeWin
 // back.
 void ShowModalBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
                   QWidget* parent);
+
+// The standard error box: the caption, the error icon, the text as given and
+// one OK button, modal over every window of the program. Returns once the
+// user has dismissed it.
+void ShowErrorBox(const QString& caption, const QString& text);
 
 // The system's bell.
 void Beep();

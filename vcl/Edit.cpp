@@ -1,4 +1,4 @@
-#include "Edit.h"
+#include "vcl/Edit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,12 +29,6 @@ bool TEdit::Fits(qsizetype inserted) const {
         return true;
     const qsizetype after = text().size() - selectedText().size() + inserted;
     return after <= MaxLength_;
-}
-
-void TEdit::TypeText(const QString& typed) {
-    if (isReadOnly() || !Fits(typed.size()))
-        return;
-    insert(typed);
 }
 
 void TEdit::PasteWithinLimit() {

@@ -24,9 +24,6 @@ public:
     // Takes the keyboard focus with the whole text selected.
     void SetFocus();
 
-    // Inserts text as typing does: refused where it would exceed MaxLength.
-    void TypeText(const QString& text);
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

@@ -1,28 +1,9 @@
-#include "Form.h"
+#include "vcl/Form.h"
 
-#include "Application.h"
+#include "vcl/Placement.h"
 
-#include "calc/Exceptions.h"
-
-#include <QCloseEvent>
-#include <QGuiApplication>
+#include <QEvent>
 #include <QRegularExpression>
-#include <QScreen>
-
-#include <algorithm>
-#include <string>
-
-QPoint CentredOn(QRect screen, QSize outer) {
-    // Integer division truncates toward zero, as the placement rule asks.
-    const int left = std::max(0, (screen.width() - outer.width()) / 2);
-    const int top = std::max(0, (screen.height() - outer.height()) / 2);
-    return screen.topLeft() + QPoint(left, top);
-}
-
-QPoint CentredOnPrimaryScreen(QSize outer) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? CentredOn(screen->geometry(), outer) : QPoint(0, 0);
-}
 
 TAnchors AnchorsOf(const QWidget* control) {
     const QVariant stated = control->property("Anchors");
@@ -52,10 +33,6 @@ void TForm::Show() {
     show();
     raise();
     activateWindow();
-}
-
-void TForm::MissingControl(const char* name) {
-    throw ostavel::Exception(std::string("Komponente ") + name + " nicht gefunden");
 }
 
 void TForm::Loaded() {
@@ -144,15 +121,4 @@ void TForm::resizeEvent(QResizeEvent* event) {
         }
         a.Control->setGeometry(r);
     }
-}
-
-void TForm::closeEvent(QCloseEvent* event) {
-    // The main window is not hidden: closing it ends the application, which
-    // destroys it when the loop has ended.
-    if (Application && Application->MainForm() == this) {
-        event->ignore();
-        Application->Terminate();
-        return;
-    }
-    QWidget::closeEvent(event);
 }

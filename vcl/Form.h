@@ -1,18 +1,12 @@
 #pragma once
 
-#include "Classes.h"
+#include "vcl/Classes.h"
 
-#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QWidget>
 
 #include <vector>
-
-// Where a window of the given outer size goes to stand centred on the primary
-// screen: (screen - outer) / 2 in each direction, truncated, never negative.
-QPoint CentredOnPrimaryScreen(QSize outer);
-QPoint CentredOn(QRect screen, QSize outer);
 
 // The edges of its parent a control keeps its distance to.
 enum TAnchorKind { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
@@ -26,9 +20,8 @@ TAnchors AnchorsOf(const QWidget* control);
 // A top-level window whose controls are built from a form description.
 // The owner destroys it. It is centred on the primary screen just before it is
 // first shown, gives the focus to its first control in tab order when first
-// activated, keeps anchored controls at their distances to the edges, never
-// shows scroll bars, and, as the application's main window, asks the
-// application to terminate when closed.
+// activated, keeps anchored controls at their distances to the edges and
+// never shows scroll bars.
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -46,21 +39,11 @@ protected:
     // anchored controls' distances to the edges of the designed client area.
     void Loaded();
 
-    // Binds a reference to the control of that name; throws if there is none
-    // of that class.
-    template <class T> void Bind(T*& reference, const char* name) {
-        reference = findChild<T*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
-        if (!reference)
-            MissingControl(name);
-    }
-
     void setVisible(bool visible) override;
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
-    [[noreturn]] static void MissingControl(const char* name);
     void FocusFirstControl();
 
     struct Anchored {

@@ -1,4 +1,4 @@
-#include "FormatSettings.h"
+#include "vcl/FormatSettings.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "Image.h"
+#include "vcl/Image.h"
 
 #include <QCursor>
 #include <QEvent>

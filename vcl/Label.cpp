@@ -1,4 +1,4 @@
-#include "Label.h"
+#include "vcl/Label.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -12,11 +12,6 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 
 void TLabel::SetAutoSize(bool autoSize) {
     AutoSize_ = autoSize;
-    AdjustBounds();
-}
-
-void TLabel::SetCaption(const QString& caption) {
-    setText(caption);
     AdjustBounds();
 }
 

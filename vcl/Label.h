@@ -13,9 +13,6 @@ public:
     bool AutoSize() const { return AutoSize_; }
     void SetAutoSize(bool autoSize);
 
-    QString Caption() const { return text(); }
-    void SetCaption(const QString& caption);
-
 protected:
     bool event(QEvent* event) override;
 

@@ -1,18 +1,24 @@
 #include "vcl/QtApplication.h"
 
+#include <string>
 #include <utility>
-
-namespace vcl {
 
 namespace {
 // QApplication keeps a reference to argc and the argv array for its whole
 // life, so both live here rather than on the stack.
-char programName[] = "ostavel";
+std::string programNameArgument;
 int fakeArgc = 1;
-char* fakeArgv[] = {programName, nullptr};
+char* fakeArgv[] = {nullptr, nullptr};
+
+int& ArgumentsNaming(const char* programName) {
+    programNameArgument = programName;
+    fakeArgv[0] = programNameArgument.data();
+    return fakeArgc;
+}
 } // namespace
 
-TQtApplication::TQtApplication() : QApplication(fakeArgc, fakeArgv) {}
+TQtApplication::TQtApplication(const char* programName)
+    : QApplication(ArgumentsNaming(programName), fakeArgv) {}
 
 TQtApplication::~TQtApplication() = default;
 
@@ -47,5 +53,3 @@ bool TQtApplication::notify(QObject* receiver, QEvent* event) {
     dispatchErrorHandler(error);
     return false;
 }
-
-} // namespace vcl

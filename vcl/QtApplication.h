@@ -5,10 +5,8 @@
 #include <exception>
 #include <functional>
 
-namespace vcl {
-
 // The Qt application object behind TApplication. It takes no command line:
-// Qt sees only the program name, so none of Qt's own options (-platform,
+// Qt sees only the program's name, so none of Qt's own options (-platform,
 // -style, -reverse, ...) can change the program. Every error that escapes the
 // delivery of an event to any object is caught right there and handed to the
 // dispatch error handler; the event counts as not handled and the loop goes
@@ -19,7 +17,7 @@ class TQtApplication : public QApplication {
 public:
     using DispatchErrorHandler = std::function<void(const std::exception_ptr& error)>;
 
-    TQtApplication();
+    explicit TQtApplication(const char* programName);
     ~TQtApplication() override;
 
     void SetDispatchErrorHandler(DispatchErrorHandler handler);
@@ -36,5 +34,3 @@ public:
 private:
     DispatchErrorHandler dispatchErrorHandler;
 };
-
-} // namespace vcl

@@ -4,8 +4,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace vcl {
-
 std::unique_ptr<QTranslator> GermanQtTexts(const QString& directory) {
     // German whatever the user's language: the whole window speaks German.
     auto texts = std::make_unique<QTranslator>();
@@ -18,5 +16,3 @@ std::unique_ptr<QTranslator> GermanQtTexts(const QString& directory) {
 QString QtTranslationsDirectory() {
     return QLibraryInfo::path(QLibraryInfo::TranslationsPath);
 }
-
-} // namespace vcl

@@ -6,8 +6,6 @@
 
 class QTranslator;
 
-namespace vcl {
-
 // Qt's own German texts (the entries' context menu, for one) from the
 // translations in `directory`, or null where they cannot be read: then Qt
 // speaks its own English and nothing else changes.
@@ -15,5 +13,3 @@ std::unique_ptr<QTranslator> GermanQtTexts(const QString& directory);
 
 // Where Qt keeps its translations on this system.
 QString QtTranslationsDirectory();
-
-} // namespace vcl

@@ -11,8 +11,6 @@
 #include <unistd.h>
 #include <utility>
 
-namespace vcl {
-
 namespace {
 
 // The self-pipe: the signal handler only writes one byte, the event loop
@@ -80,5 +78,3 @@ bool TSessionEnd::eventFilter(QObject* watched, QEvent* event) {
     ending = false;
     return true;
 }
-
-} // namespace vcl

@@ -6,8 +6,6 @@
 
 class QSocketNotifier;
 
-namespace vcl {
-
 // Ends the program when the desktop session or the system asks it to: SIGTERM
 // and SIGHUP, and the session manager's final quit (delivered by Qt as a Quit
 // event to the application). Before that the session manager may ask the
@@ -36,5 +34,3 @@ private:
     QSocketNotifier* notifier = nullptr;
     bool ending = false;
 };
-
-} // namespace vcl

@@ -1,8 +1,11 @@
-// The program as a whole in one process: the start sequence and its failure,
-// an error escaping the calculate command in the real window, and the ways the
-// loop is told to end.
+// The program as a whole in one process: how it reads its errors, the start
+// sequence and its failure, an error escaping the calculate command in the
+// real window, and the ways the loop is told to end.
 
 #include "BoxWatcher.h"
+#include "QtTestMain.h"
+
+#include "app/Program.h"
 #include "calc/Exceptions.h"
 #include "calc/FloatEnvironment.h"
 #include "ui/Unit1.h"
@@ -14,7 +17,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cfenv>
 #include <csignal>
+#include <stdexcept>
 
 namespace {
 
@@ -48,6 +53,14 @@ public:
     }
 };
 
+// The standard floating-point state disturbed the way an overflowing
+// computation may leave it: a sticky flag and, for good measure, a changed
+// rounding mode.
+void disturbFloatEnvironment() {
+    std::fesetround(FE_UPWARD);
+    std::feraiseexcept(FE_OVERFLOW | FE_INEXACT);
+}
+
 QString separated(const char* text) {
     const char32_t separator = DecimalSeparator();
     return QString::fromLatin1(text).replace(',', QString::fromUcs4(&separator, 1));
@@ -61,6 +74,11 @@ class AppTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void errorBoxText_data();
+    void errorBoxText();
+    void handleException_data();
+    void handleException();
     void startFailureShowsOneBoxAndNoWindow_data();
     void startFailureShowsOneBoxAndNoWindow();
     void overflowInTheWindow();
@@ -70,6 +88,106 @@ private slots:
 private:
     CountingForm* form = nullptr;
 };
+
+void AppTest::initTestCase() {
+    PrepareApplication(*Application);
+    QVERIFY(ostavel::FloatEnvironmentIsStandard());
+}
+
+void AppTest::errorBoxText_data() {
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QByteArray>("shown");
+
+    QTest::newRow("empty stays empty") << QByteArray("") << QByteArray("");
+    QTest::newRow("letter") << QByteArray("Gleitkommaüberlauf")
+                            << QByteArray("Gleitkommaüberlauf.");
+    QTest::newRow("umlaut at the end")
+        << QByteArray("Überlauf bei ü") << QByteArray("Überlauf bei ü.");
+    QTest::newRow("euro sign") << QByteArray("100 €") << QByteArray("100 €.");
+    QTest::newRow("digit") << QByteArray("Fehler 42") << QByteArray("Fehler 42.");
+    QTest::newRow("question mark") << QByteArray("Warum?") << QByteArray("Warum?.");
+    QTest::newRow("colon") << QByteArray("Fehler:") << QByteArray("Fehler:.");
+    QTest::newRow("slash, first byte above '.'") << QByteArray("a/") << QByteArray("a/.");
+    QTest::newRow("full stop") << QByteArray("Fertig.") << QByteArray("Fertig.");
+    QTest::newRow("exclamation") << QByteArray("Zinssatz ungültig!")
+                                 << QByteArray("Zinssatz ungültig!");
+    QTest::newRow("parenthesis") << QByteArray("(x)") << QByteArray("(x)");
+    QTest::newRow("comma") << QByteArray("a,") << QByteArray("a,");
+    QTest::newRow("hyphen, byte just below '.'") << QByteArray("a-") << QByteArray("a-");
+    QTest::newRow("space") << QByteArray("a ") << QByteArray("a ");
+    QTest::newRow("single full stop") << QByteArray(".") << QByteArray(".");
+    QTest::newRow("single letter") << QByteArray("x") << QByteArray("x.");
+}
+
+void AppTest::errorBoxText() {
+    QFETCH(QByteArray, message);
+    QFETCH(QByteArray, shown);
+    const TErrorReport report =
+        ReadError(std::make_exception_ptr(ostavel::Exception(message.toStdString())));
+    QCOMPARE(QByteArray::fromStdString(report.Text), shown);
+    QVERIFY(!report.Dropped);
+}
+
+void AppTest::handleException_data() {
+    QTest::addColumn<std::exception_ptr>("error");
+    QTest::addColumn<bool>("reported");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("overflow") << std::make_exception_ptr(
+                                     ostavel::EOverflow(ostavel::OverflowMessage))
+                              << true << QString("Gleitkommaüberlauf.");
+    QTest::newRow("convert error")
+        << std::make_exception_ptr(ostavel::EConvertError("kaputt!")) << true << QString("kaputt!");
+    QTest::newRow("abort is dropped")
+        << std::make_exception_ptr(ostavel::EAbort("nie gezeigt")) << false << QString();
+    QTest::newRow("standard library error, empty text")
+        << std::make_exception_ptr(std::runtime_error("intern")) << true << QString("");
+    QTest::newRow("not an exception class, empty text")
+        << std::make_exception_ptr(42) << true << QString("");
+}
+
+void AppTest::handleException() {
+    QFETCH(std::exception_ptr, error);
+    QFETCH(bool, reported);
+    QFETCH(QString, text);
+
+    Application->SetTitle("Ostavel");
+    QWidget captured;
+    captured.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&captured));
+    captured.grabMouse();
+    QCOMPARE(QWidget::mouseGrabber(), &captured);
+    disturbFloatEnvironment();
+    QVERIFY(!ostavel::FloatEnvironmentIsStandard());
+
+    // By the time the error is read, everything is back in order.
+    struct {
+        bool Read = false;
+        bool Standard = false;
+        int Flags = -1;
+        QWidget* Grabber = nullptr;
+    } atReading;
+    Application->SetErrorReader([&](const std::exception_ptr& e) {
+        atReading = {true, ostavel::FloatEnvironmentIsStandard(), std::fetestexcept(FE_ALL_EXCEPT),
+                     QWidget::mouseGrabber()};
+        return ReadError(e);
+    });
+    const auto boxes = BoxesDuring([&] { Application->HandleException(error); });
+    Application->SetErrorReader(ReadError);
+
+    QVERIFY(atReading.Read);
+    QVERIFY(atReading.Standard);
+    QCOMPARE(atReading.Flags, 0);
+    QCOMPARE(atReading.Grabber, nullptr);
+    QCOMPARE(boxes.size(), reported ? 1 : 0);
+    if (reported) {
+        QCOMPARE(boxes[0].Caption, QString("Ostavel"));
+        QCOMPARE(boxes[0].Text, text);
+        QCOMPARE(boxes[0].Icon, QMessageBox::Critical);
+    }
+    QVERIFY(ostavel::FloatEnvironmentIsStandard());
+    QCOMPARE(QWidget::mouseGrabber(), nullptr);
+}
 
 void AppTest::startFailureShowsOneBoxAndNoWindow_data() {
     QTest::addColumn<FailingForm::Failure>("failure");
@@ -89,7 +207,7 @@ void AppTest::startFailureShowsOneBoxAndNoWindow() {
 
     FailingForm* failed = reinterpret_cast<FailingForm*>(this); // anything but null
     bool ran = false;
-    const auto boxes = boxesDuring([&] {
+    const auto boxes = BoxesDuring([&] {
         StartGuarded([&] {
             Application->Initialize();
             Application->SetTitle("Ostavel");
@@ -100,10 +218,10 @@ void AppTest::startFailureShowsOneBoxAndNoWindow() {
     });
 
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].title, QString("Ostavel"));
-    QCOMPARE(boxes[0].text, text);
-    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
-    QVERIFY(boxes[0].onlyOk);
+    QCOMPARE(boxes[0].Caption, QString("Ostavel"));
+    QCOMPARE(boxes[0].Text, text);
+    QCOMPARE(boxes[0].Icon, QMessageBox::Critical);
+    QCOMPARE(boxes[0].Buttons, QStringList{"OK"});
     QCOMPARE(failed, nullptr);
     QVERIFY(!ran);
     QCOMPARE(Application->MainForm(), nullptr);
@@ -115,6 +233,9 @@ void AppTest::overflowInTheWindow() {
     Application->SetTitle("Ostavel");
     Application->CreateForm(form);
     QCOMPARE(Application->MainForm(), form);
+    // The window shows the application's icon, having none of its own.
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QCOMPARE(form->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
     form->Show();
     QVERIFY(QTest::qWaitForWindowActive(form));
 
@@ -134,12 +255,12 @@ void AppTest::overflowInTheWindow() {
     QCOMPARE(form->Zinssatz->Text(), QString("90"));
     QCOMPARE(form->Zinsverrechnung->Text(), QString("monatlich"));
 
-    auto boxes = boxesDuring(clickBerechnen);
+    auto boxes = BoxesDuring(clickBerechnen);
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].title, QString("Ostavel"));
-    QCOMPARE(boxes[0].text, QString("Gleitkommaüberlauf."));
-    QCOMPARE(boxes[0].icon, QMessageBox::Critical);
-    QVERIFY(boxes[0].onlyOk);
+    QCOMPARE(boxes[0].Caption, QString("Ostavel"));
+    QCOMPARE(boxes[0].Text, QString("Gleitkommaüberlauf."));
+    QCOMPARE(boxes[0].Icon, QMessageBox::Critical);
+    QCOMPARE(boxes[0].Buttons, QStringList{"OK"});
     QCOMPARE(form->Zinsertrag->Text(), QString("0"));
     QCOMPARE(form->EffZinssatz->Text(), QString("0"));
     QCOMPARE(form->beeps, 0);
@@ -155,7 +276,7 @@ void AppTest::overflowInTheWindow() {
     form->Anlagebetrag->SetText("500");
     form->Anlagedauer->SetText("360");
     form->Zinssatz->SetText(separated("1,00"));
-    boxes = boxesDuring(clickBerechnen);
+    boxes = BoxesDuring(clickBerechnen);
     QCOMPARE(boxes.size(), 0);
     QCOMPARE(form->Zinsertrag->Text(), separated("5,02"));
     QCOMPARE(form->EffZinssatz->Text(), separated("1,00"));
@@ -183,20 +304,11 @@ void AppTest::terminationEndsAnOpenErrorBox() {
             box->buttons().value(0)->click();
         }
     });
-    Application->ShowException(ostavel::EOverflow(ostavel::OverflowMessage));
+    Application->ShowException(
+        std::make_exception_ptr(ostavel::EOverflow(ostavel::OverflowMessage)));
     QVERIFY(!clickedAway);
     QVERIFY(Application->Terminated());
 }
 
-int main(int argc, char** argv) {
-    TApplication application;
-    AppTest test;
-    // Qt Test's own crash handler would take SIGTERM away from the program.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    arguments << "-nocrashhandler";
-    return QTest::qExec(&test, arguments);
-}
-
+OSTAVEL_QT_TEST(AppTest, TestApplication::Program)
 #include "AppTest.moc"

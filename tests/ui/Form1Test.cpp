@@ -1,14 +1,18 @@
-#include "../vcl/TestApplication.h"
+#include "BoxWatcher.h"
+#include "QtTestMain.h"
 
 #include "ui/Unit1.h"
+#include "vcl/Application.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QStyle>
+#include <QTest>
 
 #include <memory>
 
@@ -91,8 +95,8 @@ private:
     void ShowAndActivate();
     // Fills every entry with a valid text and chooses "monatlich".
     void FillValidEntries();
-    // Clicks "Berechnen" and closes the warning box it opens with the given key.
-    SeenBox CalculateAndCloseBox(int key);
+    // Clicks "Berechnen" and closes each warning box it opens with the given key.
+    QList<SeenBox> CalculateAndCloseBoxes(int key);
 
     std::unique_ptr<TForm1> form;
 };
@@ -118,16 +122,14 @@ void Form1Test::FillValidEntries() {
     QTest::keyClick(form->Zinsverrechnung, 'm');
 }
 
-SeenBox Form1Test::CalculateAndCloseBox(int key) {
-    BoxCloser closer(key);
-    QTest::mouseClick(form->btn_berechnen, Qt::LeftButton);
-    return closer.Seen();
+QList<SeenBox> Form1Test::CalculateAndCloseBoxes(int key) {
+    return BoxesDuring([&] { QTest::mouseClick(form->btn_berechnen, Qt::LeftButton); },
+                       {.CloseKey = key});
 }
 
 void Form1Test::startState() {
     QCOMPARE(form->windowTitle(), QString("Ostavel"));
     QCOMPARE(form->size(), QSize(297, 288));
-    QVERIFY(!form->windowIcon().isNull());
     QCOMPARE(form->Anlagebetrag->Text(), QString("0"));
     QCOMPARE(form->Anlagedauer->Text(), QString("360"));
     QCOMPARE(form->Zinssatz->Text(), QString("1,00"));
@@ -220,11 +222,12 @@ void Form1Test::refusedEntryWarns() {
     else if (auto* box = form->findChild<TComboBox*>(entry); box && !text.isEmpty())
         box->SetText(text);
 
-    const SeenBox box = CalculateAndCloseBox(key);
-    QVERIFY(box.Seen);
+    const QList<SeenBox> boxes = CalculateAndCloseBoxes(key);
+    QCOMPARE(boxes.size(), 1);
+    const SeenBox& box = boxes[0];
     QCOMPARE(box.Caption, QString("Warnung"));
     QCOMPARE(box.Text, message);
-    QCOMPARE(box.Icon, int(QMessageBox::Warning));
+    QCOMPARE(box.Icon, QMessageBox::Warning);
     QCOMPARE(box.Buttons, QStringList{"OK"});
     QVERIFY(!QApplication::activeModalWidget());
 
@@ -250,8 +253,9 @@ void Form1Test::refusedRunLeavesEarlierResults() {
 
     form->Anlagedauer->SetText("30,9"); // passes and is written back ...
     form->Zinssatz->SetText("0,001");   // ... before the rate is refused
-    const SeenBox box = CalculateAndCloseBox(Qt::Key_Return);
-    QCOMPARE(box.Text, QString("Zinssatz ungültig!"));
+    const QList<SeenBox> boxes = CalculateAndCloseBoxes(Qt::Key_Return);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].Text, QString("Zinssatz ungültig!"));
     QCOMPARE(form->Anlagedauer->Text(), QString("30"));
     QCOMPARE(form->Zinssatz->Text(), QString("1,00"));
     QCOMPARE(form->Zinsertrag->Text(), interest);
@@ -539,5 +543,5 @@ void Form1Test::rateTextsFollowTheSeparator() {
     QCOMPARE(form->Zinssatz->Text(), QString("4,1"));
 }
 
-OSTAVEL_TEST_MAIN(Form1Test)
+OSTAVEL_QT_TEST(Form1Test, TestApplication::Program)
 #include "Form1Test.moc"

@@ -1,5 +1,7 @@
-#include "TestApplication.h"
+#include "BoxWatcher.h"
+#include "QtTestMain.h"
 
+#include "vcl/Application.h"
 #include "vcl/Bevel.h"
 #include "vcl/BitBtn.h"
 #include "vcl/ComboBox.h"
@@ -8,13 +10,17 @@
 #include "vcl/Form.h"
 #include "vcl/FormatSettings.h"
 #include "vcl/Image.h"
+#include "vcl/Placement.h"
 #include "vcl/QtTexts.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolTip>
 #include <QTranslator>
 
@@ -67,6 +73,7 @@ private slots:
     void bevelLinesStayOneDevicePixelAtAnyScale();
     void imageDrawsAtTopLeftAndHintsAfterRest();
     void warningBox();
+    void errorBoxLooksAndBlocks();
     void germanQtTexts();
     void missingOrBrokenQtTextsAreNoError();
     void centringFormula_data();
@@ -397,15 +404,18 @@ void VclTest::imageDrawsAtTopLeftAndHintsAfterRest() {
 
 void VclTest::warningBox() {
     for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
-        BoxCloser closer(key);
-        const int result = MessageDlg("Zinssatz ungültig!", mtWarning, {mbOK}, 0);
-        const SeenBox& box = closer.Seen();
-        QVERIFY(box.Seen);
+        int result = 0;
+        const QList<SeenBox> boxes =
+            BoxesDuring([&] { result = MessageDlg("Zinssatz ungültig!", mtWarning, {mbOK}, 0); },
+                        {.CloseKey = key});
+        QCOMPARE(boxes.size(), 1);
+        const SeenBox& box = boxes[0];
         QCOMPARE(result, mrOk);
         QCOMPARE(box.Caption, QString("Warnung"));
         QCOMPARE(box.Text, QString("Zinssatz ungültig!"));
-        QCOMPARE(box.Icon, int(QMessageBox::Warning));
+        QCOMPARE(box.Icon, QMessageBox::Warning);
         QCOMPARE(box.Buttons, QStringList{"OK"});
+        QCOMPARE(box.Modality, Qt::ApplicationModal);
         QCOMPARE(box.Position, CentredOnPrimaryScreen(box.Size));
         // Only a close button in the title bar, and no resizing.
         QCOMPARE(box.Flags & Qt::WindowType_Mask, Qt::Dialog);
@@ -421,9 +431,37 @@ void VclTest::warningBox() {
     }
 }
 
+void VclTest::errorBoxLooksAndBlocks() {
+    QWidget other;
+    auto* button = new QPushButton("Berechnen", &other);
+    int clicks = 0;
+    connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+
+    // Clicks go through the window system, which is where modality blocks them.
+    const auto clickButton = [&] {
+        QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+    };
+    const auto boxes = BoxesDuring([] { ShowErrorBox("Ostavel", "Gleitkommaüberlauf."); },
+                                   {.WhileUp = clickButton});
+
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].Caption, QString("Ostavel"));
+    QCOMPARE(boxes[0].Text, QString("Gleitkommaüberlauf."));
+    QCOMPARE(boxes[0].Icon, QMessageBox::Critical);
+    QCOMPARE(boxes[0].Buttons, QStringList{"OK"});
+    QCOMPARE(boxes[0].Modality, Qt::ApplicationModal);
+    // The click on the other window while the box was up went nowhere ...
+    QCOMPARE(clicks, 0);
+    // ... and once the box is gone the window takes input again.
+    clickButton();
+    QCOMPARE(clicks, 1);
+}
+
 void VclTest::germanQtTexts() {
     // Whatever the user's language: the test runs under C as often as not.
-    const std::unique_ptr<QTranslator> texts = vcl::GermanQtTexts(vcl::QtTranslationsDirectory());
+    const std::unique_ptr<QTranslator> texts = GermanQtTexts(QtTranslationsDirectory());
     QVERIFY2(texts, "Qt's German translations (qt6-translations-l10n) are not installed");
     QCOMPARE(texts->translate("QLineEdit", "&Undo"), QString("&Rückgängig"));
     // The application installs them at its start; Form1Test reads them in
@@ -434,15 +472,15 @@ void VclTest::germanQtTexts() {
 void VclTest::missingOrBrokenQtTextsAreNoError() {
     QTemporaryDir empty;
     QVERIFY(empty.isValid());
-    QCOMPARE(vcl::GermanQtTexts(empty.path()), nullptr);
-    QCOMPARE(vcl::GermanQtTexts(empty.filePath("not-there")), nullptr);
+    QCOMPARE(GermanQtTexts(empty.path()), nullptr);
+    QCOMPARE(GermanQtTexts(empty.filePath("not-there")), nullptr);
 
     QTemporaryDir broken;
     QFile file(broken.filePath("qtbase_de.qm"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("not a translation file");
     file.close();
-    QCOMPARE(vcl::GermanQtTexts(broken.path()), nullptr);
+    QCOMPARE(GermanQtTexts(broken.path()), nullptr);
 }
 
 void VclTest::centringFormula_data() {
@@ -532,5 +570,5 @@ void VclTest::terminateEndsTheLoopAfterTheQuitMessage() {
     QVERIFY(Application->Terminated());
 }
 
-OSTAVEL_TEST_MAIN(VclTest)
+OSTAVEL_QT_TEST(VclTest, TestApplication::Program)
 #include "VclTest.moc"

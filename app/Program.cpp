@@ -1,0 +1,41 @@
+#include "app/Program.h"
+
+#include "calc/Exceptions.h"
+#include "calc/FloatEnvironment.h"
+
+#include <QFile>
+#include <QIcon>
+
+TErrorReport ReadError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ostavel::EAbort& E) {
+        return {ostavel::MessageWithFullStop(E.Message), true};
+    } catch (const ostavel::Exception& E) {
+        return {ostavel::MessageWithFullStop(E.Message)};
+    } catch (...) {
+        // Not one of the program's errors: shown as an Exception with an
+        // empty message would be.
+        return {};
+    }
+}
+
+void PrepareApplication(TApplication& application) {
+    // Round to nearest, 64-bit significand, every exception masked: the state
+    // that every computation and the recovery from an error rely on.
+    ostavel::InitFloatEnvironment();
+    application.SetAfterError(ostavel::InitFloatEnvironment);
+    application.SetErrorReader(ReadError);
+    // The application icon, from the window's resources.
+    const QString icon = QStringLiteral(":/MAINICON");
+    if (QFile::exists(icon))
+        application.setWindowIcon(QIcon(icon));
+}
+
+void StartGuarded(const std::function<void()>& startSequence) {
+    try {
+        startSequence();
+    } catch (...) {
+        Application->ShowException(std::current_exception());
+    }
+}
