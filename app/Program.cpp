@@ -4,6 +4,7 @@
 #include "calc/FloatEnvironment.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 
 TErrorReport ReadError(const std::exception_ptr& error) {
@@ -30,6 +31,9 @@ void PrepareApplication(TApplication& application) {
     const QString icon = QStringLiteral(":/MAINICON");
     if (QFile::exists(icon))
         application.setWindowIcon(QIcon(icon));
+    // Desktops that match windows to their launchers by the desktop entry's
+    // name (Wayland's app id) find the installed entry under this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral(OSTAVEL_APP_ID));
 }
 
 void StartGuarded(const std::function<void()>& startSequence) {
