@@ -1,0 +1,127 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The built program itself, through a shell: exit codes, both streams, and
+// what happens when standard output or input fails.
+#include "cli/ExitCode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs `ostavel-calc ARGS` through the shell (so ARGS may redirect) with
+// `input` on standard input; standard error goes to a file, standard output
+// to the pipe unless ARGS redirect it. `input` holds no single quote.
+Outcome run(const std::string& args, const std::string& input = "") {
+    const auto errFile = std::filesystem::path(::testing::TempDir()) / "ostavel-calc-stderr";
+    const std::string command = "printf '%s' '" + input + "' | LC_ALL=C '" +
+                                std::string(OSTAVEL_CALC) + "' " + args + " 2>'" +
+                                errFile.string() + "'";
+    Outcome r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return r;
+    char buffer[256];
+    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        r.out.append(buffer, n);
+    const int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = slurp(errFile);
+    return r;
+}
+
+TEST(Program, ExitCodesAndStreams) {
+    struct Case {
+        std::string args;
+        int code;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"--separator=, 500 360 1,00 monatlich", ostavel::cli::ExitSuccess,
+         "Anlagedauer: 360\nZinsertrag: 5,02\nRendite: 1,00\n", ""},
+        {"--separator , 500 360 1,00 vierteljährlich", ostavel::cli::ExitSuccess,
+         "Anlagedauer: 360\nZinsertrag: 5,02\nRendite: 1,00\n", ""},
+        {"500 360 1.00 monatlich", ostavel::cli::ExitSuccess,
+         "Anlagedauer: 360\nZinsertrag: 5.02\nRendite: 1.00\n", ""}, // C locale: '.'
+        {"--separator=, 0 360 1,00 monatlich", ostavel::cli::ExitRefused, "",
+         "Anlage-Betrag ungültig!\n"},
+        {"--separator=, 1e300 50000 90 monatlich", ostavel::cli::ExitComputationError, "",
+         "Gleitkommaüberlauf.\n"},
+        {"--what", ostavel::cli::ExitWrongUse, "",
+         "ostavel-calc: unrecognized option '--what'\n"
+         "Try 'ostavel-calc --help' for more information.\n"},
+        {"--batch --separator=, < /dev/null", ostavel::cli::ExitSuccess, "", ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args;
+        EXPECT_EQ(r.out, c.out) << c.args;
+        EXPECT_EQ(r.err, c.err) << c.args;
+    }
+    const Outcome batch = run("--batch --separator=,", "500\t360\t1,00\tmonatlich\r\n0\t1\t1\t");
+    EXPECT_EQ(batch.code, ostavel::cli::ExitSuccess);
+    EXPECT_EQ(batch.out, "ok\t360\t5,02\t1,00\nwarning\t1\tAnlage-Betrag ungültig!\n");
+    EXPECT_EQ(batch.err, "");
+}
+
+TEST(Program, HelpAndVersionOnStandardOutput) {
+    for (const char* option : {"--help", "-h"}) {
+        const Outcome r = run(option);
+        EXPECT_EQ(r.code, ostavel::cli::ExitSuccess);
+        EXPECT_TRUE(r.out.starts_with("Usage: ostavel-calc [--separator=C | --separator C] "
+                                      "[--exact] AMOUNT DAYS RATE INTERVAL\n"))
+            << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+    for (const char* option : {"--version", "-V"}) {
+        const Outcome r = run(option);
+        EXPECT_EQ(r.code, ostavel::cli::ExitSuccess);
+        EXPECT_TRUE(r.out.starts_with("ostavel-calc " OSTAVEL_VERSION "\n")) << r.out;
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// A full disk, or a directory in place of the input, is an error with a
+// reason, never a silent success.
+TEST(Program, FailedOutputOrInputEndsWithCodeFourAndTheReason) {
+    const std::string full = "ostavel-calc: standard output: No space left on device\n";
+    struct Case {
+        std::string args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"500 360 1.00 monatlich > /dev/full", full},
+        {"--exact 500 360 1.00 monatlich > /dev/full", full},
+        {"--batch > /dev/full", full},
+        {"--help > /dev/full", full},
+        {"--version > /dev/full", full},
+        {"--batch < /", "ostavel-calc: standard input: Is a directory\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = run(c.args, "500\t360\t1.00\tmonatlich\n");
+        EXPECT_EQ(r.code, ostavel::cli::ExitInputOutputError) << c.args;
+        EXPECT_EQ(r.err, c.err) << c.args;
+    }
+    // A refused case writes nothing to standard output, so a full disk does not matter.
+    const Outcome refused = run("0 360 1.00 monatlich > /dev/full");
+    EXPECT_EQ(refused.code, ostavel::cli::ExitRefused);
+    EXPECT_EQ(refused.err, "Anlage-Betrag ungültig!\n");
+}
+
+} // namespace
