@@ -124,7 +124,7 @@ cross_build() {
   local start; start="$(now)"
   # A compiler cache, if any, keeps its files in the build tree.
   export CCACHE_DIR="$build/ccache"
-  cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$source/cmake/toolchains/$toolchain.cmake" \
     -DOSTAVEL_GUI=OFF -DOSTAVEL_TESTS=OFF -DOSTAVEL_BENCH=OFF -DOSTAVEL_WERROR=ON > "$build.configure.log" 2>&1 \
     || { tail -30 "$build.configure.log" >&2; fail "configuring for $toolchain failed"; }
