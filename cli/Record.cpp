@@ -4,7 +4,6 @@
 
 #include <array>
 #include <charconv>
-#include <cstdio>
 
 namespace ostavel::cli {
 
@@ -18,11 +17,7 @@ std::string shortestDouble(double value) {
 
 } // namespace
 
-std::string ExactText(Extended value) {
-    std::array<char, 64> buffer;
-    const int n = std::snprintf(buffer.data(), buffer.size(), "%.20Le", value.value());
-    return std::string(buffer.data(), static_cast<std::size_t>(n));
-}
+std::string ExactText(Extended value) { return FormatExtendedExact(value); }
 
 std::vector<Field> ComputedFields(const CaseResult& result, bool exact) {
     std::vector<Field> fields{

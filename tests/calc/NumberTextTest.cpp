@@ -1,4 +1,5 @@
 #include "calc/NumberText.h"
+#include "tests/oracle/X87.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,8 @@ class ReadsNumber : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(ReadsNumber, ToTheNearestExtended) {
     const auto& c = GetParam();
     const Extended v = StrToFloat(c.text, ',');
-    EXPECT_EQ(v.value(), c.value) << '"' << c.text << '"';
-    EXPECT_EQ(std::signbit(v.value()), std::signbit(c.value)) << '"' << c.text << '"';
+    EXPECT_EQ(x87::toLongDouble(v), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(std::signbit(x87::toLongDouble(v)), std::signbit(c.value)) << '"' << c.text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,9 +66,9 @@ INSTANTIATE_TEST_SUITE_P(Texts, RefusesText,
                                            "1'000"));
 
 TEST(StrToFloat, TakesTheSeparatorItIsGiven) {
-    EXPECT_EQ(StrToFloat("1.5", '.').value(), 1.5L);
+    EXPECT_EQ(x87::toLongDouble(StrToFloat("1.5", '.')), 1.5L);
     EXPECT_FALSE(TryStrToFloat("1,5", '.'));
-    EXPECT_EQ(StrToFloat("1\u066B5", U'\u066B').value(), 1.5L); // Arabic decimal separator
+    EXPECT_EQ(x87::toLongDouble(StrToFloat("1\u066B5", U'\u066B')), 1.5L); // Arabic decimal separator
     EXPECT_FALSE(TryStrToFloat("1\u066B5", ','));
 }
 
@@ -82,19 +83,19 @@ TEST(StrToFloat, RoundsLongTextsCorrectly) {
     const std::string halfway =
         "1,0000000000000000000542101086242752217003726400434970855712890625";
     const long double next = std::nextafter(1.0L, 2.0L);
-    EXPECT_EQ(StrToFloat(halfway, ',').value(), 1.0L); // tie goes to even
-    EXPECT_EQ(StrToFloat(halfway + std::string(20000, '0') + "1", ',').value(), next);
-    EXPECT_EQ(StrToFloat(halfway + std::string(20000, '0'), ',').value(), 1.0L);
-    EXPECT_EQ(StrToFloat(std::string(30000, '0') + "7" + ",0", ',').value(), 7.0L);
+    EXPECT_EQ(x87::toLongDouble(StrToFloat(halfway, ',')), 1.0L); // tie goes to even
+    EXPECT_EQ(x87::toLongDouble(StrToFloat(halfway + std::string(20000, '0') + "1", ',')), next);
+    EXPECT_EQ(x87::toLongDouble(StrToFloat(halfway + std::string(20000, '0'), ',')), 1.0L);
+    EXPECT_EQ(x87::toLongDouble(StrToFloat(std::string(30000, '0') + "7" + ",0", ',')), 7.0L);
 
     const std::string threes = "0," + std::string(30000, '3');
     std::string dotted = threes;
     dotted[1] = '.';
-    EXPECT_EQ(StrToFloat(threes, ',').value(), std::strtold(dotted.c_str(), nullptr));
+    EXPECT_EQ(x87::toLongDouble(StrToFloat(threes, ',')), std::strtold(dotted.c_str(), nullptr));
 }
 
 TEST(StrToFloat, LargestExtendedIsReadAndTheNextIsTooLarge) {
-    EXPECT_EQ(StrToFloat("1,18973149535723176502e4932", ',').value(), LDBL_MAX);
+    EXPECT_EQ(x87::toLongDouble(StrToFloat("1,18973149535723176502e4932", ',')), LDBL_MAX);
     EXPECT_FALSE(TryStrToFloat("1,18973149535723176509e4932", ','));
 }
 
@@ -107,7 +108,7 @@ class WritesTwoDecimals : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(WritesTwoDecimals, ByThePattern) {
     const auto& c = GetParam();
-    EXPECT_EQ(FormatFloat("0.00", Extended::fromLongDouble(c.value), ','), c.text)
+    EXPECT_EQ(FormatFloat("0.00", x87::toExtended(c.value), ','), c.text)
         << static_cast<double>(c.value);
 }
 
@@ -134,9 +135,9 @@ TEST(FormatFloat, WritesTheSeparatorInForceAndSpecialValues) {
     EXPECT_EQ(FormatFloat("0.00", Extended(5.02298), '.'), "5.02");
     EXPECT_EQ(FormatFloat("0.00", Extended(1.5e20), '.'), "1.5E20");
     EXPECT_EQ(FormatFloat("0.00", Extended(0.5), U'\u066B'), "0\u066B50");
-    EXPECT_EQ(FormatFloat("0.00", Extended::fromLongDouble(INFINITY), ','), "INF");
-    EXPECT_EQ(FormatFloat("0.00", Extended::fromLongDouble(-INFINITY), ','), "-INF");
-    EXPECT_EQ(FormatFloat("0.00", Extended::fromLongDouble(NAN), ','), "NAN");
+    EXPECT_EQ(FormatFloat("0.00", x87::toExtended(INFINITY), ','), "INF");
+    EXPECT_EQ(FormatFloat("0.00", x87::toExtended(-INFINITY), ','), "-INF");
+    EXPECT_EQ(FormatFloat("0.00", x87::toExtended(NAN), ','), "NAN");
     EXPECT_THROW(FormatFloat("0.000", Extended(1.0), ','), std::invalid_argument);
 }
 

@@ -3,6 +3,8 @@
 #include "calc/NumberText.h"
 #include "calc/Zinsberechnung.h"
 
+#include "tests/oracle/X87.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -22,7 +24,7 @@ std::string shortest(double v) {
 // 20 significant digits of an extended value, as "d.ddd...e+XX".
 std::string digits20(Extended v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.19Le", v.value());
+    std::snprintf(buf, sizeof buf, "%.19Le", x87::toLongDouble(v));
     return buf;
 }
 
@@ -171,7 +173,7 @@ TEST(Zinsberechnung, RateOfOnePercentIsK) {
     InitFloatEnvironment();
     EXPECT_EQ(rateOf("1"), K);
     // K is the double nearest 1/36000, not the extended one
-    EXPECT_NE(ext(K), Extended::fromLongDouble(1.0L / 36000.0L));
+    EXPECT_NE(ext(K), x87::toExtended(1.0L / 36000.0L));
 }
 
 TEST(Zinsberechnung, OverflowRaisesAndReturnsNothing) {

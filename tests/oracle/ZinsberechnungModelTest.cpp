@@ -10,6 +10,8 @@
 #include "calc/NumberText.h"
 #include "calc/Zinsberechnung.h"
 
+#include "tests/oracle/X87.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -252,7 +254,7 @@ TEST(ZinsberechnungModel, AgreesToTheLastBitOnRandomDeposits) {
         c.x = drawPercent(rng);
 
         // The daily rate as the calculate command forms it, both ways.
-        const double r = dbl(Extended::fromLongDouble(c.x) * K);
+        const double r = dbl(x87::toExtended(c.x) * K);
         if (oracle::bitsOf(r) != oracle::bitsOf(model.dailyRate(c.x))) {
             note(c, "daily rate " + oracle::describe(r) + ", model " +
                         oracle::describe(model.dailyRate(c.x)));
@@ -273,12 +275,12 @@ TEST(ZinsberechnungModel, AgreesToTheLastBitOnRandomDeposits) {
             if (!want) {
                 note(c, "no overflow, model overflows");
             } else if (oracle::bitsOf(got.Endkapital) != oracle::bitsOf(want->Endkapital) ||
-                       !(oracle::bitsOf(got.Zinsertrag.value()) ==
+                       !(oracle::bitsOf(x87::toLongDouble(got.Zinsertrag)) ==
                          oracle::bitsOf(want->Zinsertrag)) ||
-                       !(oracle::bitsOf(got.Rendite.value()) == oracle::bitsOf(want->Rendite))) {
+                       !(oracle::bitsOf(x87::toLongDouble(got.Rendite)) == oracle::bitsOf(want->Rendite))) {
                 note(c, "got " + oracle::describe(got.Endkapital) + " " +
-                            oracle::describe(got.Zinsertrag.value()) + " " +
-                            oracle::describe(got.Rendite.value()) + ", model " +
+                            oracle::describe(x87::toLongDouble(got.Zinsertrag)) + " " +
+                            oracle::describe(x87::toLongDouble(got.Rendite)) + ", model " +
                             oracle::describe(want->Endkapital) + " " +
                             oracle::describe(want->Zinsertrag) + " " +
                             oracle::describe(want->Rendite));
