@@ -147,7 +147,7 @@ aarch64)
   [ -d /usr/aarch64-linux-gnu/lib ] || skip "/usr/aarch64-linux-gnu missing"
   [ -f "$cases/native/single.txt" ] || fail "no native answers in $cases"
   total="$(now)"
-  rm -rf "$work"; mkdir -p "$work"
+  rm -rf "$work"; mkdir -p "$work"; work="$(cd "$work" && pwd)"
   cross_build aarch64-linux-gnu "$source" "$work/build"
   exe="$work/build/cli/ostavel-calc"
   echo "aarch64 build under qemu-user:"
@@ -166,7 +166,7 @@ windows)
   [ -x /usr/lib/wine/wine64 ] || command -v wine64 > /dev/null || skip "64-bit Wine missing (wine64)"
   [ -f "$cases/native/single.txt" ] || fail "no native answers in $cases"
   total="$(now)"
-  rm -rf "$work"; mkdir -p "$work"
+  rm -rf "$work"; mkdir -p "$work"; work="$(cd "$work" && pwd)"
   cross_build x86_64-w64-mingw32 "$source" "$work/build"
   exe="$work/build/cli/ostavel-calc.exe"
 
