@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,9 +28,10 @@ std::string slurp(const std::filesystem::path& path) {
 // Runs `ostavel-calc ARGS` through the shell (so ARGS may redirect) with
 // `input` on standard input; standard error goes to a file, standard output
 // to the pipe unless ARGS redirect it. `input` holds no single quote.
-Outcome run(const std::string& args, const std::string& input = "") {
+Outcome run(const std::string& args, const std::string& input = "",
+            const std::string& environment = "LC_ALL=C") {
     const auto errFile = std::filesystem::path(::testing::TempDir()) / "ostavel-calc-stderr";
-    const std::string command = "printf '%s' '" + input + "' | LC_ALL=C '" +
+    const std::string command = "printf '%s' '" + input + "' | " + environment + " '" +
                                 std::string(OSTAVEL_CALC) + "' " + args + " 2>'" +
                                 errFile.string() + "'";
     Outcome r;
@@ -95,6 +97,24 @@ TEST(Program, HelpAndVersionOnStandardOutput) {
         EXPECT_TRUE(r.out.starts_with("ostavel-calc " OSTAVEL_VERSION "\n")) << r.out;
         EXPECT_EQ(r.err, "");
     }
+}
+
+// Without --separator the program takes the separator of the user's locale.
+// The test builds a German locale of its own, since few machines have one.
+TEST(Program, DefaultSeparatorComesFromTheLocale) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "ostavel-locales";
+    std::filesystem::create_directories(dir);
+    const std::string build = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() +
+                              "' >/dev/null 2>&1";
+    if (std::system(build.c_str()) != 0)
+        GTEST_SKIP() << "localedef cannot build de_DE.UTF-8 here";
+    const Outcome german =
+        run("500 360 1,00 monatlich", "", "LOCPATH='" + dir.string() + "' LC_ALL=de_DE.UTF-8");
+    EXPECT_EQ(german.code, ostavel::cli::ExitSuccess);
+    EXPECT_EQ(german.out, "Anlagedauer: 360\nZinsertrag: 5,02\nRendite: 1,00\n");
+    EXPECT_EQ(german.err, "");
+    // The same texts in the C locale: "1,00" is no number there.
+    EXPECT_EQ(run("500 360 1,00 monatlich").err, "Zinssatz ungültig!\n");
 }
 
 // A full disk, or a directory in place of the input, is an error with a
