@@ -13,7 +13,9 @@ constexpr std::size_t TextCount = 4;
 
 // A control character as separator would break the lines and fields of the
 // output.
-bool isPrintable(char32_t c) { return c >= 0x20 && c != 0x7F; }
+bool isPrintable(char32_t c) {
+    return c >= 0x20 && c != 0x7F;
+}
 
 // A word of the command line inside a message: in quotes, its control
 // characters escaped, so that the message stays one line.
@@ -87,8 +89,8 @@ std::variant<CommandLine, WrongUse> ParseCommandLine(const std::vector<std::stri
 
     if (batch) {
         if (!line.texts.empty())
-            return WrongUse{"--batch takes its cases from standard input, not from " +
-                            std::to_string(line.texts.size()) + " more argument(s)"};
+            return WrongUse{"--batch reads its cases from standard input; unexpected text " +
+                            quoted(line.texts.front())};
         line.mode = CommandLine::Mode::Batch;
         return line;
     }

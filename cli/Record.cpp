@@ -17,8 +17,6 @@ std::string shortestDouble(double value) {
 
 } // namespace
 
-std::string ExactText(Extended value) { return FormatExtendedExact(value); }
-
 std::vector<Field> ComputedFields(const CaseResult& result, bool exact) {
     std::vector<Field> fields{
         {"Anlagedauer", result.days},
@@ -27,8 +25,8 @@ std::vector<Field> ComputedFields(const CaseResult& result, bool exact) {
     };
     if (exact) {
         fields.push_back({"Endkapital", shortestDouble(result.endkapital)});
-        fields.push_back({"Zinsertrag exakt", ExactText(result.exactZinsertrag)});
-        fields.push_back({"Rendite exakt", ExactText(result.exactRendite)});
+        fields.push_back({"Zinsertrag exakt", FormatExtendedExact(result.exactZinsertrag)});
+        fields.push_back({"Rendite exakt", FormatExtendedExact(result.exactRendite)});
     }
     return fields;
 }

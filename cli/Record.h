@@ -30,8 +30,4 @@ std::string BatchRecord(const CaseResult& result, bool exact);
 // Single-case mode's answer of a computed case: "name: value" lines.
 std::string SingleCaseRecord(const CaseResult& result, bool exact, std::string_view lineEnd);
 
-// An extended value as printf's "%.20Le" writes it: enough digits to read
-// back exactly, '.' as the point, whatever the locale.
-std::string ExactText(Extended value);
-
 } // namespace ostavel::cli

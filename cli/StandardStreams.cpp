@@ -15,9 +15,8 @@ StdioBuffer::StdioBuffer(std::FILE* file, std::string streamName)
 
 void StdioBuffer::fail(int error) const {
     // Some C libraries leave errno alone on a failed write.
-    throw StreamError(streamName_, error != 0
-                                       ? std::error_code(error, std::generic_category())
-                                       : std::make_error_code(std::errc::io_error));
+    throw StreamError(streamName_, error != 0 ? std::error_code(error, std::generic_category())
+                                              : std::make_error_code(std::errc::io_error));
 }
 
 StdioBuffer::int_type StdioBuffer::overflow(int_type c) {

@@ -18,7 +18,9 @@ struct ParseCase {
     std::vector<std::string> texts = {};
 };
 
-void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ParseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ParsesCommandLine : public ::testing::TestWithParam<ParseCase> {};
 
@@ -57,13 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {"500", "360", "1\u00B700", "monatlich"}},
         // The last separator given counts, wherever the options stand.
-        ParseCase{"OptionsAfterTexts",
-                  {"500", "--separator=.", "360", "1.00", "monatlich", "--exact",
-                   "--separator", ";"},
-                  CommandLine::Mode::Single,
-                  ';',
-                  true,
-                  {"500", "360", "1.00", "monatlich"}},
+        ParseCase{
+            "OptionsAfterTexts",
+            {"500", "--separator=.", "360", "1.00", "monatlich", "--exact", "--separator", ";"},
+            CommandLine::Mode::Single,
+            ';',
+            true,
+            {"500", "360", "1.00", "monatlich"}},
         // A single dash starts a text (a negative number), except -h and -V.
         ParseCase{"NegativeNumberIsAText",
                   {"-5", "-360", "-1", "-x"},
@@ -84,17 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {"500", "360", "1,00", ""}},
         ParseCase{"Batch", {"--batch", "--exact"}, CommandLine::Mode::Batch, ',', true},
-        ParseCase{"BatchSeparatorNext",
-                  {"--separator", "-", "--batch"},
-                  CommandLine::Mode::Batch,
-                  '-'},
+        ParseCase{
+            "BatchSeparatorNext", {"--separator", "-", "--batch"}, CommandLine::Mode::Batch, '-'},
         ParseCase{"HelpLong", {"--help"}, CommandLine::Mode::Help},
         ParseCase{"HelpShort", {"-h"}, CommandLine::Mode::Help},
         // Help and version act when reached, before the texts are counted.
         ParseCase{"HelpAfterTexts", {"500", "--help"}, CommandLine::Mode::Help},
         ParseCase{"VersionLong", {"--version"}, CommandLine::Mode::Version},
-        ParseCase{"VersionShort", {"--exact", "-V", "--frobnicate"}, CommandLine::Mode::Version,
-                  ',', true}),
+        ParseCase{"VersionShort",
+                  {"--exact", "-V", "--frobnicate"},
+                  CommandLine::Mode::Version,
+                  ',',
+                  true}),
     [](const auto& info) { return info.param.name; });
 
 struct WrongUseCase {
@@ -103,7 +106,9 @@ struct WrongUseCase {
     std::string message;
 };
 
-void PrintTo(const WrongUseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WrongUseCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusesCommandLine : public ::testing::TestWithParam<WrongUseCase> {};
 
@@ -151,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--a\nb\r\x01\\"},
                      "unrecognized option '--a\\nb\\r\\x01\\\\'"},
         WrongUseCase{"BatchWithTexts",
-                     {"--batch", "500"},
-                     "--batch takes its cases from standard input, not from 1 more argument(s)"}),
+                     {"500", "--batch", "360"},
+                     "--batch reads its cases from standard input; unexpected text '500'"}),
     [](const auto& info) { return info.param.name; });
 
 } // namespace

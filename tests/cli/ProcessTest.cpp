@@ -104,12 +104,18 @@ TEST(Program, HelpAndVersionOnStandardOutput) {
 TEST(Program, DefaultSeparatorComesFromTheLocale) {
     const auto dir = std::filesystem::path(::testing::TempDir()) / "ostavel-locales";
     std::filesystem::create_directories(dir);
-    const std::string build = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() +
-                              "' >/dev/null 2>&1";
+    const std::string build =
+        "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
     if (std::system(build.c_str()) != 0)
         GTEST_SKIP() << "localedef cannot build de_DE.UTF-8 here";
+    // glibc's newlocale() keeps a copy of LOCPATH for good; a leak checker
+    // must not take that for the program's.
+    const auto suppressions = dir / "lsan-suppressions";
+    std::ofstream(suppressions) << "leak:__argz_add_sep\n";
     const Outcome german =
-        run("500 360 1,00 monatlich", "", "LOCPATH='" + dir.string() + "' LC_ALL=de_DE.UTF-8");
+        run("500 360 1,00 monatlich", "",
+            "LSAN_OPTIONS=print_suppressions=0:suppressions='" + suppressions.string() +
+                "' LOCPATH='" + dir.string() + "' LC_ALL=de_DE.UTF-8");
     EXPECT_EQ(german.code, ostavel::cli::ExitSuccess);
     EXPECT_EQ(german.out, "Anlagedauer: 360\nZinsertrag: 5,02\nRendite: 1,00\n");
     EXPECT_EQ(german.err, "");

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: The Ostavel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/Program.h"
 #include "calc/FloatEnvironment.h"
 #include "cli/Batch.h"
 #include "cli/ExitCode.h"
-#include "cli/Program.h"
 #include "cli/StandardStreams.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,9 @@ struct SingleCase {
     std::string err;
 };
 
-void PrintTo(const SingleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SingleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SingleCaseMode : public ::testing::TestWithParam<SingleCase> {};
 
@@ -134,8 +136,8 @@ TEST(HelpAndVersion, GoToStandardOutputAndSucceed) {
         EXPECT_EQ(r.out, cli::UsageText) << option;
     }
     // The names the README and the manual page use.
-    for (const char* name : {"AMOUNT", "DAYS", "RATE", "INTERVAL", "--separator=C",
-                             "--separator C", "--exact", "--batch", "--version"})
+    for (const char* name : {"AMOUNT", "DAYS", "RATE", "INTERVAL", "--separator=C", "--separator C",
+                             "--exact", "--batch", "--version"})
         EXPECT_NE(std::string(cli::UsageText).find(name), std::string::npos) << name;
 
     for (const char* option : {"--version", "-V"}) {
@@ -217,8 +219,8 @@ TEST(ExactMode, AddsTheThreeValuesInBothModes) {
 
     const Outcome batch =
         run({"--batch", "--exact", "--separator=,"}, "484\t334\t3,89\tvierteljährlich\n");
-    EXPECT_EQ(batch.out, "ok\t334\t17,70\t3,94\t" + endkapital + "\t" + zinsertrag + "\t" +
-                             rendite + "\n");
+    EXPECT_EQ(batch.out,
+              "ok\t334\t17,70\t3,94\t" + endkapital + "\t" + zinsertrag + "\t" + rendite + "\n");
 
     const Outcome single = run({"--exact", "484", "334", "3,89", "vierteljährlich"});
     EXPECT_EQ(single.out, "Anlagedauer: 334\nZinsertrag: 17,70\nRendite: 3,94\n"
@@ -230,7 +232,9 @@ TEST(ExactMode, AddsTheThreeValuesInBothModes) {
 // Stream buffers that fail the way a full disk or an unreadable input does.
 class FailingOutput : public std::streambuf {
 protected:
-    int_type overflow(int_type) override { throw cli::StreamError("standard output", {ENOSPC, std::generic_category()}); }
+    int_type overflow(int_type) override {
+        throw cli::StreamError("standard output", {ENOSPC, std::generic_category()});
+    }
     std::streamsize xsputn(const char*, std::streamsize) override {
         throw cli::StreamError("standard output", {ENOSPC, std::generic_category()});
     }
@@ -263,12 +267,17 @@ TEST(StreamErrors, EndTheProgramWithTheirReason) {
     FailingInput failingInput;
     std::stringbuf goodInput("500\t360\t1,00\tmonatlich\n"), goodOutput;
     const Case cases[] = {
-        {{"500", "360", "1,00", "monatlich"}, &goodInput, &failingOutput,
+        {{"500", "360", "1,00", "monatlich"},
+         &goodInput,
+         &failingOutput,
          "ostavel-calc: standard output: " + full + "\n"},
         {{"--batch"}, &goodInput, &failingOutput, "ostavel-calc: standard output: " + full + "\n"},
         {{"--help"}, &goodInput, &failingOutput, "ostavel-calc: standard output: " + full + "\n"},
         {{"-V"}, &goodInput, &silentOutput, "ostavel-calc: standard output: write error\n"},
-        {{"--batch"}, &failingInput, &goodOutput, "ostavel-calc: standard input: " + directory + "\n"},
+        {{"--batch"},
+         &failingInput,
+         &goodOutput,
+         "ostavel-calc: standard input: " + directory + "\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;

@@ -87,10 +87,31 @@ std::string numberText(Random& random) {
 
 // A number text that the rules refuse, or nearly so.
 std::string brokenText(Random& random) {
-    static constexpr std::array<std::string_view, 24> pieces = {
-        "",      " ",        "+",     "-",     ",",      ".",      "e",        "E5",
-        "1.000", "1,000,00", "1e",    "1e+",   "--1",    "+-1",    "1 000",    "€",
-        "1\xc2\xa0" "0", "0x10", "inf", "nan", "1e500", "1e4999", "\xff",   "1,5\xc3\xa4"};
+    static constexpr std::array<std::string_view, 24> pieces = {"",
+                                                                " ",
+                                                                "+",
+                                                                "-",
+                                                                ",",
+                                                                ".",
+                                                                "e",
+                                                                "E5",
+                                                                "1.000",
+                                                                "1,000,00",
+                                                                "1e",
+                                                                "1e+",
+                                                                "--1",
+                                                                "+-1",
+                                                                "1 000",
+                                                                "€",
+                                                                "1\xc2\xa0"
+                                                                "0",
+                                                                "0x10",
+                                                                "inf",
+                                                                "nan",
+                                                                "1e500",
+                                                                "1e4999",
+                                                                "\xff",
+                                                                "1,5\xc3\xa4"};
     std::string s = numberText(random);
     const std::string_view piece = random.pick(pieces);
     const std::size_t at = random.below(s.size() + 1);
@@ -111,10 +132,20 @@ std::string rateText(Random& random) {
     case 0:
         return formatDouble(0.00108 + random.unit() * 90, static_cast<int>(random.between(1, 20)));
     case 1: {
-        static constexpr std::array<std::string_view, 14> bounds = {
-            "90",      "90,0",     "90,01",       "89,9999999999999999", "90,000000000000000001",
-            "0,00108", "0,001",    "0,00107999999", "0,0010800000000001", "0",
-            "9e1",     "1,08e-3",  "100",         "-1"};
+        static constexpr std::array<std::string_view, 14> bounds = {"90",
+                                                                    "90,0",
+                                                                    "90,01",
+                                                                    "89,9999999999999999",
+                                                                    "90,000000000000000001",
+                                                                    "0,00108",
+                                                                    "0,001",
+                                                                    "0,00107999999",
+                                                                    "0,0010800000000001",
+                                                                    "0",
+                                                                    "9e1",
+                                                                    "1,08e-3",
+                                                                    "100",
+                                                                    "-1"};
         return std::string(random.pick(bounds));
     }
     case 2:
@@ -127,9 +158,22 @@ std::string rateText(Random& random) {
 std::string daysText(Random& random) {
     switch (random.below(8)) {
     case 0: {
-        static constexpr std::array<std::string_view, 16> bounds = {
-            "1", "50000", "50001", "0", "0,9", "1,9999", "5e4", "5E4", "49999,99999999",
-            "-1", " 45 ", "30,9", "4294967297", "1e300", "1e-300", "50000,0000000000000001"};
+        static constexpr std::array<std::string_view, 16> bounds = {"1",
+                                                                    "50000",
+                                                                    "50001",
+                                                                    "0",
+                                                                    "0,9",
+                                                                    "1,9999",
+                                                                    "5e4",
+                                                                    "5E4",
+                                                                    "49999,99999999",
+                                                                    "-1",
+                                                                    " 45 ",
+                                                                    "30,9",
+                                                                    "4294967297",
+                                                                    "1e300",
+                                                                    "1e-300",
+                                                                    "50000,0000000000000001"};
         return std::string(random.pick(bounds));
     }
     case 1:
@@ -144,11 +188,22 @@ std::string daysText(Random& random) {
 std::string amountText(Random& random) {
     switch (random.below(8)) {
     case 0: {
-        static constexpr std::array<std::string_view, 16> bounds = {
-            "1",     "0,99",  "0,9999999999999999999", "1,0000000000000000001", ",",
-            "1e3",   "1e400", "1e308",                 "1,7976931348623157e308", "1e-4951",
-            "3,6e-4951", "1e-400", "-5",               "500",                    "0",
-            "18446744073709551617"};
+        static constexpr std::array<std::string_view, 16> bounds = {"1",
+                                                                    "0,99",
+                                                                    "0,9999999999999999999",
+                                                                    "1,0000000000000000001",
+                                                                    ",",
+                                                                    "1e3",
+                                                                    "1e400",
+                                                                    "1e308",
+                                                                    "1,7976931348623157e308",
+                                                                    "1e-4951",
+                                                                    "3,6e-4951",
+                                                                    "1e-400",
+                                                                    "-5",
+                                                                    "500",
+                                                                    "0",
+                                                                    "18446744073709551617"};
         return std::string(random.pick(bounds));
     }
     case 1:
@@ -227,7 +282,11 @@ std::vector<fs::path> filesOf(const fs::path& dir) {
 bool validUtf8WithoutControls(std::string_view s) {
     for (std::size_t k = 0; k < s.size();) {
         const auto c = static_cast<unsigned char>(s[k]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        std::size_t length = c < 0x80         ? 1
+                             : (c >> 5) == 6  ? 2
+                             : (c >> 4) == 14 ? 3
+                             : (c >> 3) == 30 ? 4
+                                              : 0;
         if (length == 0 || k + length > s.size() || (length == 1 && (c < 0x20 || c == 0x7F)))
             return false;
         if (length == 2 && c < 0xC2)
@@ -291,11 +350,28 @@ std::vector<std::string> corpusLines(const fs::path& corpus) {
 std::vector<std::vector<std::string>> singleRuns(Random& random, std::size_t count,
                                                  const fs::path& corpus) {
     std::vector<std::vector<std::string>> runs = {
-        {"--help"}, {"-h"}, {"--version"}, {"-V"}, {}, {"--batch", "x"},
-        {"--frobnicate"}, {"--s\xc3\xa9parateur=,"}, {"--separator"}, {"--separator=,,"},
-        {"--separator=\xc2\xb7", "500", "360", "1\xc2\xb7" "00", "vierteljährlich"},
-        {"--separator", "\xd9\xab", "500", "360", "1\xd9\xab" "5", "halbjährlich", "--exact"},
-        {"--separator", "\xc3\xa4", "500", "3\xc3\xa4" "60", "1", "jährlich"},
+        {"--help"},
+        {"-h"},
+        {"--version"},
+        {"-V"},
+        {},
+        {"--batch", "x"},
+        {"--frobnicate"},
+        {"--s\xc3\xa9parateur=,"},
+        {"--separator"},
+        {"--separator=,,"},
+        {"--separator=\xc2\xb7", "500", "360",
+         "1\xc2\xb7"
+         "00",
+         "vierteljährlich"},
+        {"--separator", "\xd9\xab", "500", "360",
+         "1\xd9\xab"
+         "5",
+         "halbjährlich", "--exact"},
+        {"--separator", "\xc3\xa4", "500",
+         "3\xc3\xa4"
+         "60",
+         "1", "jährlich"},
         {"--", "--5", "360", "1", "monatlich"},
         {"500", "360", "1.00", "monatlich"}, // the locale's separator
         {"--exact", "500", "360", "1.5", "jährlich"},
@@ -314,8 +390,8 @@ std::vector<std::vector<std::string>> singleRuns(Random& random, std::size_t cou
         if (std::all_of(run.begin(), run.end(), validUtf8WithoutControls))
             runs.push_back(run);
     }
-    static constexpr std::array<std::string_view, 5> separators = {",", ".", "\xc2\xb7",
-                                                                   "\xd9\xab", "\xe2\x80\x99"};
+    static constexpr std::array<std::string_view, 5> separators = {",", ".", "\xc2\xb7", "\xd9\xab",
+                                                                   "\xe2\x80\x99"};
     while (runs.size() < count) {
         const std::string separator(random.pick(separators));
         auto withSeparator = [&](std::string text) {
@@ -332,8 +408,8 @@ std::vector<std::vector<std::string>> singleRuns(Random& random, std::size_t cou
             run.push_back("--separator=" + separator);
         else
             run.insert(run.end(), {"--separator", separator});
-        std::string amount = random.chance(20) ? amountText(random)
-                                               : formatDouble(1 + random.unit() * 1e6, 8);
+        std::string amount =
+            random.chance(20) ? amountText(random) : formatDouble(1 + random.unit() * 1e6, 8);
         if (amount.starts_with("-"))
             run.push_back("--");
         run.push_back(withSeparator(amount));
@@ -364,18 +440,18 @@ int main(int argc, char** argv) {
     while (lines.size() < batchCount) {
         const auto kind = random.below(100);
         if (kind < 40)
-            lines.push_back(line(amountText(random), daysText(random), rateText(random),
-                                 interval(random)));
+            lines.push_back(
+                line(amountText(random), daysText(random), rateText(random), interval(random)));
         else if (kind < 55)
             lines.push_back(nearTieCase(random));
         else if (kind < 62)
             lines.push_back(overflowCase(random));
         else if (kind < 70) // long texts and exponents in every entry
-            lines.push_back(line(numberText(random), numberText(random), numberText(random),
-                                 interval(random)));
+            lines.push_back(
+                line(numberText(random), numberText(random), numberText(random), interval(random)));
         else if (kind < 72) { // lines that do not hold four texts
-            std::string l = line(amountText(random), daysText(random), rateText(random),
-                                 interval(random));
+            std::string l =
+                line(amountText(random), daysText(random), rateText(random), interval(random));
             l += random.chance(50) ? "\textra" : "";
             lines.push_back(random.chance(50) ? l : l.substr(0, l.rfind('\t')));
         } else // the usual: a deposit as a user would type it

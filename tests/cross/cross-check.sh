@@ -173,8 +173,11 @@ windows)
   # A Wine of our own, without windows or installers, removed afterwards.
   export WINEPREFIX="$work/wineprefix" WINEARCH=win64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  # Wine keeps its server's socket under the temporary directory.
+  export TMPDIR="$work/tmp"
+  mkdir -p "$TMPDIR"
   unset DISPLAY WAYLAND_DISPLAY
-  cleanup() { wineserver -k 2> /dev/null || true; wineserver -w 2> /dev/null || true; rm -rf "$WINEPREFIX"; }
+  cleanup() { wineserver -k 2> /dev/null || true; wineserver -w 2> /dev/null || true; rm -rf "$WINEPREFIX" "$TMPDIR"; }
   trap cleanup EXIT
   start="$(now)"
   # The first start in a fresh prefix sets it up, which takes a while on a
