@@ -20,7 +20,7 @@ std::vector<std::string> CommandLineWords(int argc, char** argv);
 DecimalSeparator LocaleDecimalSeparator();
 
 // Standard input and output carry bytes unchanged: the program writes its
-// own line ends and drops a CR before LF itself.
+// own line ends and drops a CR before LF itself. A console shows UTF-8.
 void UseBinaryStandardStreams();
 
 // The end of a line of text output on this system.

@@ -12,6 +12,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace ostavel::cli::system {
@@ -64,12 +65,27 @@ DecimalSeparator LocaleDecimalSeparator() {
     return first;
 }
 
+namespace {
+
+UINT consoleCodePage = 0;
+
+void restoreConsoleCodePage() {
+    SetConsoleOutputCP(consoleCodePage);
+}
+
+} // namespace
+
 void UseBinaryStandardStreams() {
     // In text mode the C library would turn LF into CR LF on its own and end
     // the input at the first Ctrl-Z.
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
+    // A console shows the UTF-8 texts as such while the program runs, and
+    // gets its own code page back at the end.
+    consoleCodePage = GetConsoleOutputCP();
+    if (consoleCodePage != 0 && consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+        std::atexit(restoreConsoleCodePage);
 }
 
 } // namespace ostavel::cli::system
