@@ -135,22 +135,20 @@ double dblOfProductSlow(double a, double b);
 // dbl(ext(a + b)). The double sum s and its exact error e (TwoSum) give the
 // exact sum s + e, and rounding that to double directly gives s. The two
 // roundings differ from that only where the rounding to 64 bits lands the
-// sum on the midpoint between s and a neighbour while s is odd: then e lies
-// within 2^-12 of s's ulp below half an ulp, so e's exponent is s's less 54
-// and its ten leading fraction bits are ones. That case, and sums too close
-// to zero or to the top of the range for TwoSum, go the exact way.
+// sum on the midpoint between s and a neighbour while s is odd: then |e| is
+// at least 1 - 2^-11 of half s's ulp, so s + e * (1 + 2^-10) no longer
+// rounds to s. That test lets through a few more cases than needed, which
+// go the exact way with sums too close to zero or to the top of the range
+// for TwoSum.
 inline double dbl(DoubleSum x) {
     const double s = x.a + x.b;
     const double bPart = s - x.a;
     const double aPart = s - bPart;
     const double e = (x.a - aPart) + (x.b - bPart);
-    const std::uint64_t sBits = std::bit_cast<std::uint64_t>(s);
-    const std::uint64_t eBits = std::bit_cast<std::uint64_t>(e) & 0x7FFFFFFFFFFFFFFFu;
-    const std::uint64_t sExponent = (sBits >> 52) & 0x7FF;
-    const bool outsideFastRange = sExponent - 55 >= 0x7FE - 55; // below 2^-968, or 2^1023 up
-    const bool nearMidpoint =
-        (sBits & 1) != 0 && (eBits >> 42) == (((sExponent - 54) << 10) | 0x3FF);
-    if (outsideFastRange || nearMidpoint) [[unlikely]]
+    const double nudged = s + e * 0x1.004p0;
+    // below 2^-958 (zero and subnormals too), or from 2^1023 up (infinity too)
+    const std::uint64_t sExponent = std::bit_cast<std::uint64_t>(s) << 1 >> 53;
+    if (sExponent - 65 >= 0x7FE - 65 || nudged != s) [[unlikely]]
         return detail::dblOfSumSlow(x.a, x.b);
     return s;
 }
