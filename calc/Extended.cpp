@@ -297,43 +297,4 @@ double dblOfProductSlow(double a, double b) {
 
 } // namespace detail
 
-double dbl(DoubleProduct x) {
-    const std::uint64_t aBits = std::bit_cast<std::uint64_t>(x.a);
-    const std::uint64_t bBits = std::bit_cast<std::uint64_t>(x.b);
-    const std::uint64_t aExponent = (aBits >> 52) & 0x7FF, bExponent = (bBits >> 52) & 0x7FF;
-    if (aExponent - 1 >= 0x7FE || bExponent - 1 >= 0x7FE) [[unlikely]] // zero, subnormal, inf, NaN
-        return detail::dblOfProductSlow(x.a, x.b);
-    const std::uint64_t fractionMask = (1ULL << 52) - 1;
-    const U128 product = multiplyWide(((aBits & fractionMask) | (1ULL << 52)) << 11,
-                                      ((bBits & fractionMask) | (1ULL << 52)) << 11);
-    const int leading = countLeadingZeros(product); // 0 or 1
-    // The leading bit's exponent, biased as a double's.
-    std::int64_t exponent = static_cast<std::int64_t>(aExponent + bExponent) - 1023 + 1 - leading;
-    const U128 normal = shiftLeft(product, static_cast<unsigned>(leading));
-    // First to 64 bits...
-    std::uint64_t to64 = normal.hi;
-    if (normal.lo > TopBit || (normal.lo == TopBit && (to64 & 1) != 0)) {
-        ++to64;
-        if (to64 == 0) {
-            to64 = TopBit;
-            ++exponent;
-        }
-    }
-    // ...then to 53.
-    std::uint64_t to53 = to64 >> 11;
-    const std::uint64_t rest = to64 & 0x7FF;
-    if (rest > 0x400 || (rest == 0x400 && (to53 & 1) != 0)) {
-        ++to53;
-        if (to53 == 1ULL << 53) {
-            to53 >>= 1;
-            ++exponent;
-        }
-    }
-    if (exponent < 1 || exponent > 0x7FE) [[unlikely]] // subnormal or beyond the largest double
-        return detail::dblOfProductSlow(x.a, x.b);
-    const std::uint64_t sign = (aBits ^ bBits) & TopBit;
-    return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(exponent) << 52) |
-                                 (to53 & fractionMask));
-}
-
 } // namespace ostavel

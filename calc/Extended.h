@@ -132,32 +132,45 @@ double dblOfSumSlow(double a, double b);
 double dblOfProductSlow(double a, double b);
 } // namespace detail
 
-// dbl(ext(a + b)). The double sum s and its exact error e (TwoSum) give the
-// exact sum s + e, and rounding that to double directly gives s. The two
-// roundings differ from that only where the rounding to 64 bits lands the
-// sum on the midpoint between s and a neighbour while s is odd: then e lies
-// within 2^-12 of s's ulp below half an ulp, so e's exponent is s's less 54
-// and its ten leading fraction bits are ones. That case, and sums too close
-// to zero or to the top of the range for TwoSum, go the exact way.
+// dbl(ext(a + b)). The double sum s and its exact error e (Fast2Sum, the
+// larger operand first) give the exact sum s + e, and rounding that to
+// double directly gives s. The two roundings differ from that only where the
+// rounding to 64 bits lands the sum on the midpoint between s and a
+// neighbour while s is odd: then |e| is at least 1 - 2^-11 of half s's ulp,
+// so s + e * (1 + 2^-10) no longer rounds to s. That test lets through a few
+// more sums than needed, and an overflow anywhere makes it fail as well
+// (infinities and NaNs never equal s); those go the exact way. Near zero no
+// test is needed: a sum of doubles lies on the grid of 2^-1074, and where
+// half an ulp of s is that small the 64-bit rounding cannot reach the
+// midpoint without being exact.
 inline double dbl(DoubleSum x) {
-    const double s = x.a + x.b;
-    const double bPart = s - x.a;
-    const double aPart = s - bPart;
-    const double e = (x.a - aPart) + (x.b - bPart);
-    const std::uint64_t sBits = std::bit_cast<std::uint64_t>(s);
-    const std::uint64_t eBits = std::bit_cast<std::uint64_t>(e) & 0x7FFFFFFFFFFFFFFFu;
-    const std::uint64_t sExponent = (sBits >> 52) & 0x7FF;
-    const bool outsideFastRange = sExponent - 55 >= 0x7FE - 55; // below 2^-968, or 2^1023 up
-    const bool nearMidpoint =
-        (sBits & 1) != 0 && (eBits >> 42) == (((sExponent - 54) << 10) | 0x3FF);
-    if (outsideFastRange || nearMidpoint) [[unlikely]]
+    const double s = x.a + x.b; // all the next day waits for
+    const bool aLarger = (std::bit_cast<std::uint64_t>(x.a) << 1) >= (std::bit_cast<std::uint64_t>(x.b) << 1);
+    const double larger = aLarger ? x.a : x.b;
+    const double smaller = aLarger ? x.b : x.a;
+    const double e = smaller - (s - larger);
+    if (s + e * 0x1.004p0 != s) [[unlikely]]
         return detail::dblOfSumSlow(x.a, x.b);
     return s;
 }
 
-// dbl(ext(a * b)): the 106-bit product of the significands, rounded to 64
-// bits and then to 53 in integer arithmetic; products outside the normal
-// double range go the exact way.
-double dbl(DoubleProduct x);
+// dbl(ext(a * b)), the same way: the product p and its exact error e by
+// Dekker's product (Veltkamp's split; no fused multiply-add, whose library
+// versions are not correctly rounded everywhere). The split or the product
+// overflowing makes the test fail and take the exact way; products below
+// 2^-900, where the error's last bits could fall below the doubles, take it
+// too.
+inline double dbl(DoubleProduct x) {
+    constexpr double Splitter = 0x1p27 + 1;
+    const double p = x.a * x.b;
+    const double ga = x.a * Splitter, gb = x.b * Splitter;
+    const double aHigh = ga - (ga - x.a), bHigh = gb - (gb - x.b);
+    const double aLow = x.a - aHigh, bLow = x.b - bHigh;
+    const double e = (((aHigh * bHigh - p) + aHigh * bLow) + aLow * bHigh) + aLow * bLow;
+    const double magnitude = p < 0 ? -p : p;
+    if ((p + e * 0x1.004p0 != p) | !(magnitude >= 0x1p-900)) [[unlikely]]
+        return detail::dblOfProductSlow(x.a, x.b);
+    return p;
+}
 
 } // namespace ostavel

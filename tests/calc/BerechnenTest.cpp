@@ -1,7 +1,11 @@
 #include "calc/Berechnen.h"
 #include "calc/FloatEnvironment.h"
 
+#include "TestNames.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <array>
 #include <string>
@@ -81,6 +85,10 @@ struct Refusal {
     Log log; // everything after the day count is written back (or from the start)
 };
 
+void PrintTo(const Refusal& c, std::ostream* os) {
+    *os << '"' << c.amount << "\" \"" << c.days << "\" \"" << c.rate << "\" \"" << c.interval << '"';
+}
+
 class Refuses : public Command, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(Refuses, WithTheEntrysWarningRestoreAndFocus) {
@@ -151,7 +159,12 @@ INSTANTIATE_TEST_SUITE_P(Entries, Refuses,
                              Refusal{"500", "360", "1,00", "", intervalRefused()},
                              Refusal{"500", "360", "1,00", "Monatlich", intervalRefused()},
                              Refusal{"500", "360", "1,00", "monatlich ", intervalRefused()},
-                             Refusal{"500", "360", "1,00", "j\xE4hrlich", intervalRefused()}));
+                             Refusal{"500", "360", "1,00", "j\xE4hrlich", intervalRefused()}),
+                         [](const ::testing::TestParamInfo<Refusal>& info) {
+                             const Refusal& c = info.param;
+                             return testnames::name(info.index,
+                                                    {c.amount, c.days, c.rate, c.interval});
+                         });
 
 struct Accepted {
     const char* amount;
@@ -160,6 +173,10 @@ struct Accepted {
     const char* interval;
     const char* writtenDays;
 };
+
+void PrintTo(const Accepted& c, std::ostream* os) {
+    *os << '"' << c.amount << "\" \"" << c.days << "\" \"" << c.rate << "\" \"" << c.interval << '"';
+}
 
 class Accepts : public Command, public ::testing::WithParamInterface<Accepted> {};
 
@@ -180,7 +197,12 @@ INSTANTIATE_TEST_SUITE_P(Entries, Accepts,
                                                     "50000"},
                                            Accepted{"500", "1e3", "6,00", "monatlich", "1000"},
                                            Accepted{"500", "50000,99", "1", "monatlich", "50000"},
-                                           Accepted{"500", "1", "1", "monatlich", "1"}));
+                                           Accepted{"500", "1", "1", "monatlich", "1"}),
+                         [](const ::testing::TestParamInfo<Accepted>& info) {
+                             const Accepted& c = info.param;
+                             return testnames::name(info.index,
+                                                    {c.amount, c.days, c.rate, c.interval});
+                         });
 
 TEST_F(Command, RateBoundsAreTheDoublesNearestTheirDailyRates) {
     EXPECT_EQ(dbl(ext(90) * K), HighestDailyRate); // 90 percent is exactly the bound

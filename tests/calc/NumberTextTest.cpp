@@ -1,7 +1,11 @@
 #include "calc/NumberText.h"
 #include "tests/oracle/X87.h"
 
+#include "TestNames.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <cfloat>
 #include <cmath>
@@ -17,6 +21,10 @@ struct ReadCase {
     const char* text;
     long double value;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class ReadsNumber : public ::testing::TestWithParam<ReadCase> {};
 
@@ -43,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"1e500", 1e500L}, ReadCase{"1e4932", 1e4932L},
                       ReadCase{"1e-4960", 0.0L},
                       ReadCase{"123456789012345678", 123456789012345678.0L},
-                      ReadCase{"0,000000000000000000000000000001", 1e-30L}));
+                      ReadCase{"0,000000000000000000000000000001", 1e-30L}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) {
+        return testnames::name(info.index, {info.param.text});
+    });
 
 class RefusesText : public ::testing::TestWithParam<const char*> {};
 
@@ -63,7 +74,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, RefusesText,
                                            "5\t", "--5", "+-5", "5-", "e5", "E", "5e5e5", "1,5,",
                                            ",,", "5a", "0x10", "€5", "5€", "1e5000", "1e-5000",
                                            "1e4999", "1,2e4932", "inf", "nan", "1e 5", "5 e3",
-                                           "1'000"));
+                                           "1'000"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return testnames::name(info.index, {info.param});
+                         });
 
 TEST(StrToFloat, TakesTheSeparatorItIsGiven) {
     EXPECT_EQ(x87::toLongDouble(StrToFloat("1.5", '.')), 1.5L);
@@ -104,6 +118,10 @@ struct WriteCase {
     const char* text;
 };
 
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
 class WritesTwoDecimals : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(WritesTwoDecimals, ByThePattern) {
@@ -129,7 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{999999999999999999.7L, "1E18"}, WriteCase{1e18L, "1E18"},
         WriteCase{1.5e20L, "1,5E20"}, WriteCase{-1.5e20L, "-1,5E20"}, WriteCase{2e52L, "2E52"},
         WriteCase{1.23456789012345678e20L, "1,23456789012346E20"},
-        WriteCase{9.9999999999999996e20L, "1E21"}, WriteCase{1e4000L, "1E4000"}));
+        WriteCase{9.9999999999999996e20L, "1E21"}, WriteCase{1e4000L, "1E4000"}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) {
+        return testnames::name(info.index, {info.param.text});
+    });
 
 TEST(FormatFloat, WritesTheSeparatorInForceAndSpecialValues) {
     EXPECT_EQ(FormatFloat("0.00", Extended(5.02298), '.'), "5.02");

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -64,6 +66,10 @@ struct Row {
     const char* shownZinsertrag;
     const char* shownRendite;
 };
+
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << "row " << row.row;
+}
 
 class WorkedExamples : public ::testing::TestWithParam<Row> {
 protected:
