@@ -153,9 +153,11 @@ aarch64)
   echo "aarch64 build under qemu-user:"
   run_all "$work/answers" "$cases" qemu-aarch64-static -L /usr/aarch64-linux-gnu "$exe"
   compare "$cases/native" "$work/answers"
+  # For information: the longest computation, 100 times in one run.
+  for k in $(seq 100); do printf '1000\t50000\t5\tmonatlich\n'; done > "$work/worst.tsv"
   start="$(now)"
-  qemu-aarch64-static -L /usr/aarch64-linux-gnu "$exe" --separator=, 1000 50000 5 monatlich > /dev/null
-  echo "  worst case (50000 days, monatlich) under qemu: $(took "$start")"
+  qemu-aarch64-static -L /usr/aarch64-linux-gnu "$exe" --separator=, --batch < "$work/worst.tsv" > /dev/null
+  echo "  100 worst cases (50000 days, monatlich) under qemu: $(took "$start")"
   echo "total: $(took "$total")"
   ;;
 windows)
