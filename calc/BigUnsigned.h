@@ -60,8 +60,8 @@ public:
     }
 
     void multiplyByPowerOfTen(std::size_t n) {
-        static constexpr std::uint32_t Small[10] = {1,      10,      100,      1000,      10000,
-                                                    100000, 1000000, 10000000, 100000000, 1000000000};
+        static constexpr std::uint32_t Small[10] = {
+            1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
         for (; n >= 9 && !isZero(); n -= 9)
             multiplyAdd(Small[9]);
         if (n > 0 && !isZero())
@@ -112,7 +112,8 @@ public:
     void subtract(const BigUnsigned& b) {
         std::uint32_t borrow = 0;
         for (std::size_t k = 0; k < size_; ++k) {
-            const std::uint64_t sub = static_cast<std::uint64_t>(k < b.size_ ? b.limbs_[k] : 0) + borrow;
+            const std::uint64_t sub =
+                static_cast<std::uint64_t>(k < b.size_ ? b.limbs_[k] : 0) + borrow;
             borrow = limbs_[k] < sub ? 1 : 0;
             limbs_[k] = static_cast<std::uint32_t>(limbs_[k] - sub);
         }

@@ -10,7 +10,8 @@ constexpr std::uint64_t TopBit = 1ULL << 63;
 constexpr int Bias = Extended::ExponentBias;
 
 // The invalid operation's result, the x87 unit's "indefinite": a negative quiet NaN.
-constexpr Extended DefaultNaN = Extended::fromBits(true, Extended::MaxBiasedExponent, 0xC000000000000000u);
+constexpr Extended DefaultNaN =
+    Extended::fromBits(true, Extended::MaxBiasedExponent, 0xC000000000000000u);
 
 constexpr Extended infinity(bool negative) {
     return Extended::fromBits(negative, Extended::MaxBiasedExponent, TopBit);
@@ -75,9 +76,8 @@ Extended addMagnitudes(Unpacked a, Unpacked b, bool subtract) {
     // the sticky bit only; then the difference cancels at most one bit, so
     // they stay far below the rounding position.
     const U128 big{a.significand >> 1, a.significand << 63};
-    const U128 small =
-        shiftRightSticky(U128{b.significand >> 1, b.significand << 63},
-                         static_cast<unsigned>(a.exponent - b.exponent));
+    const U128 small = shiftRightSticky(U128{b.significand >> 1, b.significand << 63},
+                                        static_cast<unsigned>(a.exponent - b.exponent));
     const U128 sum = subtract ? big - small : big + small;
     if (sum.isZero())
         return zero(false); // an exact zero difference is +0 when rounding to nearest

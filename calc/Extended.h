@@ -145,7 +145,8 @@ double dblOfProductSlow(double a, double b);
 // midpoint without being exact.
 inline double dbl(DoubleSum x) {
     const double s = x.a + x.b; // all the next day waits for
-    const bool aLarger = (std::bit_cast<std::uint64_t>(x.a) << 1) >= (std::bit_cast<std::uint64_t>(x.b) << 1);
+    const bool aLarger =
+        (std::bit_cast<std::uint64_t>(x.a) << 1) >= (std::bit_cast<std::uint64_t>(x.b) << 1);
     const double larger = aLarger ? x.a : x.b;
     const double smaller = aLarger ? x.b : x.a;
     const double e = smaller - (s - larger);

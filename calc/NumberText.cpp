@@ -292,7 +292,8 @@ int significantDigits(Extended magnitude, std::array<char, Count>& digits) {
     const std::uint64_t significand = magnitude.significand();
     // magnitude = significand * 2^binary, exactly
     const int binary = (biased == 0 ? 1 : biased) - Extended::ExponentBias - 63;
-    const double log10 = std::log10(static_cast<double>(significand)) + binary * 0.30102999566398120;
+    const double log10 =
+        std::log10(static_cast<double>(significand)) + binary * 0.30102999566398120;
     int exponent = static_cast<int>(std::floor(log10));
 
     const U128 upper = [] {
@@ -337,10 +338,9 @@ int significantDigits(Extended magnitude, std::array<char, Count>& digits) {
         for (std::size_t k = Count; k-- > 0;) {
             // q % 10 and q / 10 in 32-bit pieces
             std::uint64_t rest = 0;
-            std::uint32_t parts[4] = {static_cast<std::uint32_t>(q.hi >> 32),
-                                      static_cast<std::uint32_t>(q.hi),
-                                      static_cast<std::uint32_t>(q.lo >> 32),
-                                      static_cast<std::uint32_t>(q.lo)};
+            std::uint32_t parts[4] = {
+                static_cast<std::uint32_t>(q.hi >> 32), static_cast<std::uint32_t>(q.hi),
+                static_cast<std::uint32_t>(q.lo >> 32), static_cast<std::uint32_t>(q.lo)};
             for (auto& part : parts) {
                 const std::uint64_t t = (rest << 32) | part;
                 part = static_cast<std::uint32_t>(t / 10);

@@ -2,8 +2,8 @@
 // each carries its derivation. The oracle tests compare millions of random
 // cases with the x87 unit and MPFR; these stay readable and run everywhere.
 
-#include "calc/Exceptions.h"
 #include "calc/Extended.h"
+#include "calc/Exceptions.h"
 #include "calc/NumberText.h"
 
 #include "TestNames.h"
@@ -42,7 +42,8 @@ std::string bits(double d) {
 TEST(Extended, DoublesAndWholeNumbersEnterExactly) {
     EXPECT_EQ(bits(Extended(1.0)), bits(Extended::fromBits(false, Bias, Top)));
     EXPECT_EQ(bits(Extended(-0.0)), bits(Extended::fromBits(true, 0, 0)));
-    EXPECT_EQ(bits(Extended(std::int32_t{-3})), bits(Extended::fromBits(true, Bias + 1, 3ULL << 62)));
+    EXPECT_EQ(bits(Extended(std::int32_t{-3})),
+              bits(Extended::fromBits(true, Bias + 1, 3ULL << 62)));
     EXPECT_EQ(bits(Extended(INT32_MIN)), bits(Extended::fromBits(true, Bias + 31, Top)));
     // The smallest subnormal double, 2^-1074, is a normal extended value.
     EXPECT_EQ(bits(Extended(DBL_TRUE_MIN)), bits(Extended::fromBits(false, Bias - 1074, Top)));
@@ -95,17 +96,18 @@ INSTANTIATE_TEST_SUITE_P(
         // Subnormals: half the smallest is a tie with 0 (even); 3/2 of it a tie
         // between 1 and 2 units, going to 2.
         OperationCase{"HalfSmallestSubnormal", SmallestSubnormal / Extended(2.0), Extended(0.0)},
-        OperationCase{"ThreeHalvesSmallestSubnormal",
-                      SmallestSubnormal * Extended(1.5), Extended::fromBits(false, 0, 2)},
+        OperationCase{"ThreeHalvesSmallestSubnormal", SmallestSubnormal* Extended(1.5),
+                      Extended::fromBits(false, 0, 2)},
         // The largest subnormal plus the smallest is the smallest normal value.
         OperationCase{"SubnormalCarriesIntoNormal",
                       Extended::fromBits(false, 0, Top - 1) + SmallestSubnormal,
                       Extended::fromBits(false, 1, Top)},
-        OperationCase{"Overflow", Largest * Extended(2.0),
-                      Extended::fromBits(false, 0x7FFF, Top)},
+        OperationCase{"Overflow", Largest* Extended(2.0), Extended::fromBits(false, 0x7FFF, Top)},
         OperationCase{"DivisionBySubnormal", Extended(1.0) / SmallestSubnormal,
                       Extended::fromBits(false, 0x7FFF, Top)}),
-    [](const ::testing::TestParamInfo<OperationCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OperationCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST(Extended, ComparesAsNumbers) {
     EXPECT_TRUE(Extended(0.0) == Extended(-0.0));
@@ -161,7 +163,8 @@ TEST_P(DoubleRounding, StoresBothRoundings) {
     }
     // The slow exact route agrees.
     try {
-        const Extended exact = c.product ? Extended(c.a) * Extended(c.b) : Extended(c.a) + Extended(c.b);
+        const Extended exact =
+            c.product ? Extended(c.a) * Extended(c.b) : Extended(c.a) + Extended(c.b);
         EXPECT_EQ(bits(dbl(exact)), bits(*c.twice));
     } catch (const EOverflow&) {
         EXPECT_FALSE(c.twice.has_value());

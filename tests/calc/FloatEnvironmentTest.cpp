@@ -25,8 +25,7 @@ TEST(FloatEnvironment, InitPutsBackRoundToNearestAndClearsTheFlags) {
         EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0) << mode;
         EXPECT_EQ(std::fegetround(), FE_TONEAREST);
         // The worked example of 500 at 1 percent for 360 days, monthly.
-        EXPECT_EQ(Zinsberechnung(500, 360, 0x1.D208A5A912E32p-16, 30).Endkapital,
-                  505.022980443591);
+        EXPECT_EQ(Zinsberechnung(500, 360, 0x1.D208A5A912E32p-16, 30).Endkapital, 505.022980443591);
     }
 }
 

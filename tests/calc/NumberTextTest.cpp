@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, RefusesText,
 TEST(StrToFloat, TakesTheSeparatorItIsGiven) {
     EXPECT_EQ(x87::toLongDouble(StrToFloat("1.5", '.')), 1.5L);
     EXPECT_FALSE(TryStrToFloat("1,5", '.'));
-    EXPECT_EQ(x87::toLongDouble(StrToFloat("1\u066B5", U'\u066B')), 1.5L); // Arabic decimal separator
+    EXPECT_EQ(x87::toLongDouble(StrToFloat("1\u066B5", U'\u066B')),
+              1.5L); // Arabic decimal separator
     EXPECT_FALSE(TryStrToFloat("1\u066B5", ','));
 }
 

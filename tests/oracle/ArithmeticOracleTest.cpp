@@ -299,9 +299,9 @@ TEST_P(ArithmeticOracle, ExtendedOperationRoundsOnceToNearestEven) {
         }
         const long double want = mpfr_get_ld(z, MPFR_RNDN); // exact: z fits the format
         if (!(oracle::bitsOf(x87::toLongDouble(got)) == oracle::bitsOf(want)) && ++mismatches <= 5)
-            examples.push_back(oracle::describe(o.a) + " " + name(op) + " " +
-                               oracle::describe(o.b) + " = " + oracle::describe(x87::toLongDouble(got)) +
-                               ", MPFR " + oracle::describe(want));
+            examples.push_back(
+                oracle::describe(o.a) + " " + name(op) + " " + oracle::describe(o.b) + " = " +
+                oracle::describe(x87::toLongDouble(got)) + ", MPFR " + oracle::describe(want));
     }
     EXPECT_EQ(mismatches, 0) << ::testing::PrintToString(examples);
     EXPECT_LT(nans, CasesPerOperation / 1000);

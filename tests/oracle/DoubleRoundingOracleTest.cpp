@@ -108,19 +108,20 @@ std::pair<double, double> nearMidpointSum(Rng& rng) {
 
 // Sums as the day loop makes them: a running total and a small daily amount.
 std::pair<double, double> runningTotal(Rng& rng) {
-    const double total = std::ldexp(1.0 + static_cast<double>(rng() >> 12) * 0x1p-52,
-                                    uniform(rng, -30, 180));
-    const double daily = total * std::ldexp(1.0 + static_cast<double>(rng() >> 12) * 0x1p-52,
-                                            -uniform(rng, 1, 40));
+    const double total =
+        std::ldexp(1.0 + static_cast<double>(rng() >> 12) * 0x1p-52, uniform(rng, -30, 180));
+    const double daily =
+        total * std::ldexp(1.0 + static_cast<double>(rng() >> 12) * 0x1p-52, -uniform(rng, 1, 40));
     return {total, daily};
 }
 
 // Both operands close to the largest double, or b near half its ulp.
 std::pair<double, double> overflowEdgeSum(Rng& rng) {
     const double a = nudge(DBL_MAX, -uniform(rng, 0, 8));
-    const double b = coin(rng) ? nudge(halfUlp(DBL_MAX) * (1 - uniform(rng, 0, 3) * 0x1p-12),
-                                       uniform(rng, -3, 3))
-                               : fromBits(bitsOf(DBL_MAX) - static_cast<std::uint64_t>(uniform(rng, 0, 1 << 20)));
+    const double b =
+        coin(rng)
+            ? nudge(halfUlp(DBL_MAX) * (1 - uniform(rng, 0, 3) * 0x1p-12), uniform(rng, -3, 3))
+            : fromBits(bitsOf(DBL_MAX) - static_cast<std::uint64_t>(uniform(rng, 0, 1 << 20)));
     const bool negative = coin(rng);
     return {negative ? -a : a, negative ? -b : b};
 }
@@ -183,10 +184,10 @@ std::pair<double, double> drawProduct(Rng& rng) {
     case 2: // subnormal products
         return nearMidpointProduct(rng, 1023 + uniform(rng, -60, 2));
     case 3: { // a daily rate times a capital
-        const double rate = std::ldexp(1.0 + static_cast<double>(rng() >> 12) * 0x1p-52,
-                                       -uniform(rng, 9, 25));
-        const double capital = std::ldexp(1.0 + static_cast<double>(rng() >> 12) * 0x1p-52,
-                                          uniform(rng, 0, 1000));
+        const double rate =
+            std::ldexp(1.0 + static_cast<double>(rng() >> 12) * 0x1p-52, -uniform(rng, 9, 25));
+        const double capital =
+            std::ldexp(1.0 + static_cast<double>(rng() >> 12) * 0x1p-52, uniform(rng, 0, 1000));
         return {rate, capital};
     }
     default:

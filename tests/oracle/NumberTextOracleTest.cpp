@@ -51,11 +51,11 @@ Extended drawExtended(Rng& rng) {
                                   biased == 0 ? significand >> uniform(rng, 1, 64) : significand);
     }
     case 1: // whole numbers with 19 to 21 digits: exact ties of the 18-digit cut
-        return Extended::fromBits(negative, static_cast<std::uint16_t>(16383 + uniform(rng, 60, 69)),
-                                  significand);
+        return Extended::fromBits(
+            negative, static_cast<std::uint16_t>(16383 + uniform(rng, 60, 69)), significand);
     default:
-        return Extended::fromBits(negative, static_cast<std::uint16_t>(16383 + uniform(rng, -80, 80)),
-                                  significand);
+        return Extended::fromBits(
+            negative, static_cast<std::uint16_t>(16383 + uniform(rng, -80, 80)), significand);
     }
 }
 
@@ -75,8 +75,8 @@ TEST(NumberTextOracle, ExactFormIsPrintfsAndMpfrs) {
         mpfr_snprintf(viaMpfr, sizeof viaMpfr, "%.20Re", x.get());
         const std::string got = FormatExtendedExact(v);
         if ((got != glibc || got != viaMpfr) && ++mismatches <= 5)
-            examples.push_back(oracle::describe(ld) + ": " + got + ", printf " + glibc +
-                               ", MPFR " + viaMpfr);
+            examples.push_back(oracle::describe(ld) + ": " + got + ", printf " + glibc + ", MPFR " +
+                               viaMpfr);
     }
     EXPECT_EQ(mismatches, 0) << ::testing::PrintToString(examples);
 }
@@ -111,8 +111,9 @@ std::string digits(Rng& rng, int count) {
 std::string drawText(Rng& rng, oracle::Number& scratch) {
     switch (uniform(rng, 0, 4)) {
     case 0: { // the exact decimal form of a midpoint between two extended values, or beside it
-        const Extended v = Extended::fromBits(
-            false, static_cast<std::uint16_t>(16383 + uniform(rng, -150, 150)), rng() | (1ULL << 63));
+        const Extended v =
+            Extended::fromBits(false, static_cast<std::uint16_t>(16383 + uniform(rng, -150, 150)),
+                               rng() | (1ULL << 63));
         mpfr_set_prec(scratch, 66);
         mpfr_set_ld(scratch, x87::toLongDouble(v), MPFR_RNDN);
         mpfr_nextabove(scratch); // the 65-bit midpoint, exactly
