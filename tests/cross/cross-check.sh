@@ -111,7 +111,20 @@ make_cases() {
   head -n 3 "$cases/batch.tsv" > "$cases/stdin.tsv"
   echo "native build, seed $seed:"
   run_all "$cases/native" "$cases" "$native"
-  # The answers must be worth comparing: every kind of answer is there.
+  # The answers must be worth comparing: every batch answered in full
+  # without a word on standard error, every run ended by the program itself
+  # (a sanitizer's abort would not), every kind of answer there.
+  local name input
+  for name in comma:batch point:batch-head middot:batch-head-middot; do
+    input="${name#*:}"; name="${name%%:*}"
+    [ "$(cat "$cases/native/batch-$name.exit")" = "exit 0" ] || fail "batch-$name: $(cat "$cases/native/batch-$name.exit")"
+    [ ! -s "$cases/native/batch-$name.err" ] || fail "batch-$name wrote to standard error: $(head -3 "$cases/native/batch-$name.err")"
+    [ "$(wc -l < "$cases/native/batch-$name.out")" -eq "$(wc -l < "$cases/$input.tsv")" ] \
+      || fail "batch-$name: not one answer for every line"
+  done
+  if grep -a '^exit ' "$cases/native/single.txt" | grep -v -x -E 'exit [0-3]' | head -3 | grep -q .; then
+    fail "a single-case run ended with an unexpected exit code"
+  fi
   local kind
   for kind in ok warning error; do
     grep -q "^$kind"$'\t' "$cases/native/batch-comma.out" || fail "no '$kind' answer among the cases"
