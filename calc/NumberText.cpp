@@ -162,6 +162,36 @@ std::optional<Extended> decimalToExtended(std::string_view intDigits, std::strin
     if (digits + power <= ZeroPower)
         return Extended();
 
+    if (digits <= 19 && power >= -17 && power <= 19) {
+        // Short texts, the ones typed: the digits and the power of ten fit
+        // 64 bits each, and 128-bit arithmetic gives the exact value.
+        std::uint64_t whole = 0;
+        for (std::size_t k = first; k < first + kept; ++k)
+            whole = whole * 10 + static_cast<std::uint64_t>(digitAt(k) - '0');
+        if (sticky)
+            whole = whole * 10 + 1;
+        std::uint64_t scale = 1;
+        for (long long k = power < 0 ? -power : power; k > 0; --k)
+            scale *= 10;
+        if (power >= 0) {
+            const U128 product = multiplyWide(whole, scale);
+            const int leading = countLeadingZeros(product);
+            const U128 top = shiftLeft(product, static_cast<unsigned>(leading));
+            return detail::roundToExtended(false, 127 - leading, top.hi, top.lo);
+        }
+        // whole * 2^64 / scale with whole's leading bit at bit 63: more than
+        // 70 quotient bits, as scale is at most 10^17; the remainder says
+        // whether more follows.
+        const int wholeShift = countLeadingZeros(whole);
+        std::uint64_t remainder = 0;
+        const U128 q = divideWide(U128{whole << wholeShift, 0}, scale, remainder);
+        const int leading = countLeadingZeros(q);
+        U128 significand = shiftLeft(q, static_cast<unsigned>(leading));
+        significand.lo |= remainder != 0 ? 1u : 0u;
+        return detail::roundToExtended(false, 127 - leading - 64 - wholeShift, significand.hi,
+                                       significand.lo);
+    }
+
     BigUnsigned number;
     std::uint32_t chunk = 0;
     std::uint32_t scale = 1;
@@ -312,21 +342,39 @@ int significantDigits(Extended magnitude, std::array<char, Count>& digits) {
     for (;;) {
         // q = magnitude / 10^(exponent - Count + 1), rounded to a whole number.
         const int scale = exponent - static_cast<int>(Count) + 1;
-        BigUnsigned numerator(significand), denominator(1);
-        if (binary >= 0)
-            numerator.shiftLeft(static_cast<std::size_t>(binary));
-        else
-            denominator.shiftLeft(static_cast<std::size_t>(-binary));
-        if (scale >= 0)
-            denominator.multiplyByPowerOfTen(static_cast<std::size_t>(scale));
-        else
-            numerator.multiplyByPowerOfTen(static_cast<std::size_t>(-scale));
-        // The estimate is off by at most one, so q has at most Count + 1 digits.
-        U128 q = divideSmallQuotient(numerator, denominator, 4 * Count + 8);
-        numerator.shiftLeft(1); // twice the remainder against the divisor
-        const int half = compare(numerator, denominator);
-        if (half > 0 || (half == 0 && (q.lo & 1) != 0))
-            q = q + U128{0, 1};
+        U128 q;
+        if (scale <= 0 && scale >= -19 && binary <= 0 && binary >= -127) {
+            // Values near 1, the ones shown: significand * 10^-scale fits 128
+            // bits, and the division by 2^-binary is a shift.
+            std::uint64_t power = 1;
+            for (int k = scale; k < 0; ++k)
+                power *= 10;
+            const U128 product = multiplyWide(significand, power);
+            const auto shift = static_cast<unsigned>(-binary);
+            q = shiftRight(product, shift);
+            if (shift > 0) {
+                const U128 rest = product - shiftLeft(q, shift);
+                const U128 half = shiftLeft(U128{0, 1}, shift - 1);
+                if (half < rest || (rest == half && (q.lo & 1) != 0))
+                    q = q + U128{0, 1};
+            }
+        } else {
+            BigUnsigned numerator(significand), denominator(1);
+            if (binary >= 0)
+                numerator.shiftLeft(static_cast<std::size_t>(binary));
+            else
+                denominator.shiftLeft(static_cast<std::size_t>(-binary));
+            if (scale >= 0)
+                denominator.multiplyByPowerOfTen(static_cast<std::size_t>(scale));
+            else
+                numerator.multiplyByPowerOfTen(static_cast<std::size_t>(-scale));
+            // The estimate is off by at most one, so q has at most Count + 1 digits.
+            q = divideSmallQuotient(numerator, denominator, 4 * Count + 8);
+            numerator.shiftLeft(1); // twice the remainder against the divisor
+            const int half = compare(numerator, denominator);
+            if (half > 0 || (half == 0 && (q.lo & 1) != 0))
+                q = q + U128{0, 1};
+        }
         if (q >= upper) {
             ++exponent;
             continue;

@@ -38,6 +38,16 @@ constexpr U128 shiftLeft(U128 a, unsigned n) {
     return {(a.hi << n) | (a.lo >> (64 - n)), a.lo << n};
 }
 
+constexpr U128 shiftRight(U128 a, unsigned n) {
+    if (n == 0)
+        return a;
+    if (n >= 128)
+        return {};
+    if (n >= 64)
+        return {0, a.hi >> (n - 64)};
+    return {a.hi >> n, (a.lo >> n) | (a.hi << (64 - n))};
+}
+
 // Shifts right; the bits shifted out leave a 1 in the lowest bit if any of
 // them was set, so that rounding still sees them.
 constexpr U128 shiftRightSticky(U128 a, unsigned n) {
@@ -103,6 +113,31 @@ inline U128 multiplyWide(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t ll = aLo * bLo, lh = aLo * bHi, hl = aHi * bLo, hh = aHi * bHi;
     const std::uint64_t middle = (ll >> 32) + (lh & 0xFFFFFFFFu) + (hl & 0xFFFFFFFFu);
     return {hh + (lh >> 32) + (hl >> 32) + (middle >> 32), (middle << 32) | (ll & 0xFFFFFFFFu)};
+#endif
+}
+
+// n / d and n % d, for d not zero.
+inline U128 divideWide(U128 n, std::uint64_t d, std::uint64_t& remainder) {
+#if defined(__SIZEOF_INT128__)
+    __extension__ typedef unsigned __int128 Native;
+    const Native value = (static_cast<Native>(n.hi) << 64) | n.lo;
+    remainder = static_cast<std::uint64_t>(value % d);
+    const Native q = value / d;
+    return {static_cast<std::uint64_t>(q >> 64), static_cast<std::uint64_t>(q)};
+#else
+    U128 q;
+    std::uint64_t r = 0;
+    for (int k = 127; k >= 0; --k) {
+        const bool carry = (r >> 63) != 0;
+        r = (r << 1) | ((k >= 64 ? n.hi >> (k - 64) : n.lo >> k) & 1);
+        q = shiftLeft(q, 1);
+        if (carry || r >= d) {
+            r -= d;
+            q.lo |= 1;
+        }
+    }
+    remainder = r;
+    return q;
 #endif
 }
 

@@ -109,7 +109,18 @@ std::string digits(Rng& rng, int count) {
 
 // A decimal text with '.' (for MPFR); the program reads it with ','.
 std::string drawText(Rng& rng, oracle::Number& scratch) {
-    switch (uniform(rng, 0, 4)) {
+    switch (uniform(rng, 0, 5)) {
+    case 5: { // short texts at a 64-bit tie: c * 10^j with c * 5^j odd and of 65 bits
+        const int j = uniform(rng, 10, 19);
+        std::uint64_t five = 1;
+        for (int k = 0; k < j; ++k)
+            five *= 5;
+        const std::uint64_t lo = ~0ULL / five + 1; // c * 5^j >= 2^64
+        const std::uint64_t hi = lo * 2 - 1;       // below 2^65, about
+        std::uint64_t c = lo + rng() % (hi - lo);
+        c |= 1;
+        return std::to_string(c) + ".e" + std::to_string(j);
+    }
     case 0: { // the exact decimal form of a midpoint between two extended values, or beside it
         const Extended v =
             Extended::fromBits(false, static_cast<std::uint16_t>(16383 + uniform(rng, -150, 150)),

@@ -305,6 +305,11 @@ TEST_P(ZinsberechnungModel, AgreesToTheLastBitOnRandomDeposits) {
         c.N = drawDays(rng, c.T);
         c.P = drawAmount(rng);
         c.x = drawPercent(rng);
+        if (compared % 50 == 0) { // an amount that overflows for sure, so every shard sees some
+            c.P = logUniform(rng, 1e300, 1.7e308);
+            c.N = uniform(rng, 20000, HighestDuration);
+            c.x = 90.0L;
+        }
 
         // The daily rate as the calculate command forms it, both ways.
         const double r = dbl(x87::toExtended(c.x) * K);
