@@ -188,11 +188,25 @@ windows)
   # A Wine of our own, without windows or installers, removed afterwards.
   export WINEPREFIX="$work/wineprefix" WINEARCH=win64 WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  # Wine keeps its server's socket under the temporary directory.
+  # Temporary files of Wine and its programs stay in the work tree.
   export TMPDIR="$work/tmp"
   mkdir -p "$TMPDIR"
   unset DISPLAY WAYLAND_DISPLAY
-  cleanup() { wineserver -k 2> /dev/null || true; wineserver -w 2> /dev/null || true; rm -rf "$WINEPREFIX" "$TMPDIR"; }
+  # Wine names its server's directory after the prefix's device and inode
+  # and keeps it under /tmp whatever TMPDIR says.
+  mkdir -p "$WINEPREFIX"
+  server="$(printf 'server-%x-%x' "0x$(stat -c %D "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")"
+  cleanup() {
+    wineserver -k 2> /dev/null || true
+    wineserver -w 2> /dev/null || true
+    local dir
+    for dir in /tmp/wine-*/"$server" "$TMPDIR"/wine-*/"$server"; do
+      [ -d "$dir" ] || continue
+      rm -rf "$dir"
+      rmdir "$(dirname "$dir")" 2> /dev/null || true
+    done
+    rm -rf "$WINEPREFIX" "$TMPDIR"
+  }
   trap cleanup EXIT
   start="$(now)"
   # The first start in a fresh prefix sets it up, which takes a while on a
