@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,7 +31,9 @@ std::string slurp(const std::filesystem::path& path) {
 // to the pipe unless ARGS redirect it. `input` holds no single quote.
 Outcome run(const std::string& args, const std::string& input = "",
             const std::string& environment = "LC_ALL=C") {
-    const auto errFile = std::filesystem::path(::testing::TempDir()) / "ostavel-calc-stderr";
+    // One file a process: ctest runs these tests side by side, in both builds.
+    const auto errFile = std::filesystem::path(::testing::TempDir()) /
+                         ("ostavel-calc-stderr-" + std::to_string(getpid()));
     const std::string command = "printf '%s' '" + input + "' | " + environment + " '" +
                                 std::string(OSTAVEL_CALC) + "' " + args + " 2>'" +
                                 errFile.string() + "'";
@@ -44,6 +47,7 @@ Outcome run(const std::string& args, const std::string& input = "",
     const int status = pclose(pipe);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.err = slurp(errFile);
+    std::filesystem::remove(errFile);
     return r;
 }
 
@@ -102,7 +106,8 @@ TEST(Program, HelpAndVersionOnStandardOutput) {
 // Without --separator the program takes the separator of the user's locale.
 // The test builds a German locale of its own, since few machines have one.
 TEST(Program, DefaultSeparatorComesFromTheLocale) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "ostavel-locales";
+    const auto dir = std::filesystem::path(::testing::TempDir()) /
+                     ("ostavel-locales-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string build =
         "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
@@ -121,6 +126,7 @@ TEST(Program, DefaultSeparatorComesFromTheLocale) {
     EXPECT_EQ(german.err, "");
     // The same texts in the C locale: "1,00" is no number there.
     EXPECT_EQ(run("500 360 1,00 monatlich").err, "Zinssatz ungültig!\n");
+    std::filesystem::remove_all(dir);
 }
 
 // A full disk, or a directory in place of the input, is an error with a
