@@ -2,6 +2,9 @@
 
 #include "Wide.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace ostavel {
 
 namespace {
@@ -288,6 +291,29 @@ Extended roundToExtended(bool negative, int exponent, std::uint64_t hi, std::uin
 }
 
 double dblOfSumSlow(double a, double b) {
+    // The sum rounded once and its exact error (TwoSum, either order). Where
+    // the exact sum s + e fits 64 bits, the rounding to extended is exact and
+    // s, rounded once, is the answer. It fits where e is a multiple of 2^-11
+    // of s's ulp: then s + e is a multiple of that too, and below s's binade
+    // end, so under 2^64 of them. Sums of doubles whose exponents lie close
+    // (ties of a principal and the interest so far among them) end here.
+    const double s = a + b;
+    const double bPart = s - a;
+    const double aPart = s - bPart;
+    const double e = (a - aPart) + (b - bPart);
+    constexpr std::uint64_t ExponentBits = 0x7FF0000000000000u;
+    constexpr std::uint64_t FractionBits = 0x000FFFFFFFFFFFFFu;
+    const std::uint64_t sBits = std::bit_cast<std::uint64_t>(s);
+    const std::uint64_t eBits = std::bit_cast<std::uint64_t>(e);
+    const int sExponent = static_cast<int>((sBits & ExponentBits) >> 52);
+    const int eExponent = static_cast<int>((eBits & ExponentBits) >> 52);
+    // Both normal and finite, e not zero.
+    if (sExponent != 0 && sExponent != 0x7FF && eExponent != 0 && eExponent != 0x7FF) {
+        const std::uint64_t eSignificand = (eBits & FractionBits) | (FractionBits + 1);
+        const int eLowestBit = eExponent - 52 + std::countr_zero(eSignificand);
+        if (eLowestBit >= sExponent - 63)
+            return s;
+    }
     return dbl(Extended(a) + Extended(b));
 }
 

@@ -174,4 +174,57 @@ inline double dbl(DoubleProduct x) {
     return p;
 }
 
+
+// `days` times over a := dbl(ext(a) + d), exactly as one day after the other,
+// at about the price of one plain addition a day.
+//
+// While a stays in one binade [2^k, 2^(k+1)) with a >= d > 0, every exact
+// sum a + d leaves the same error to the double grid u = 2^(k-52): a is a
+// multiple of u, so the error is d's remainder modulo u, rounded to the
+// nearer grid point. One day's error therefore speaks for all the days of
+// the binade. Where it is below (1 - 2^-10) u/2, the rounding to 64 bits
+// moves the sum by at most u/2^12 and cannot reach a midpoint, so both
+// roundings give the plain double sum, and those days are plain additions
+// until a sum leaves the binade (a sum that overflows leaves it too). The
+// first day's error is looked at after the run, so that the additions need
+// not wait for it; where it is too large, the days of that binade are taken
+// again the exact way, dbl(ext(a) + d) one by one.
+inline double dblDailySum(double a, double d, std::int32_t days) {
+    constexpr std::uint64_t ExponentBits = 0x7FF0000000000000u;
+    constexpr std::uint64_t OneBinadeUp = 0x0010000000000000u;
+    while (days > 0) {
+        std::int32_t exactDays = 1; // days to take the exact way before the next run
+        // Far above the subnormals, so that u/2 is a normal double.
+        if (a >= d && d > 0 && a >= 0x1p-900 && a <= DBL_MAX) {
+            const std::uint64_t binade = std::bit_cast<std::uint64_t>(a) & ExponentBits;
+            const double limit = std::bit_cast<double>(binade + OneBinadeUp); // 2^(k+1), or infinity
+            double sum = a;
+            std::int32_t left = days;
+            for (; left > 0; --left) {
+                const double next = sum + d;
+                if (!(next < limit))
+                    break;
+                sum = next;
+            }
+            const double halfUlp = std::bit_cast<double>(binade) * 0x1p-53; // u/2, exact
+            const double first = a + d;
+            const double error = d - (first - a); // exact: a >= d (Fast2Sum)
+            const double magnitude = error < 0 ? -error : error;
+            const bool errorSmall = magnitude < halfUlp * (1 - 0x1p-10);
+            if (errorSmall && left < days) {
+                a = sum;
+                days = left;
+                continue;
+            }
+            if (!errorSmall)
+                exactDays = days - left;
+        }
+        do {
+            a = dbl(ext(a) + d);
+            --days;
+        } while (--exactDays > 0 && days > 0);
+    }
+    return a;
+}
+
 } // namespace ostavel

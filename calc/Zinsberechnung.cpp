@@ -1,5 +1,7 @@
 #include "Zinsberechnung.h"
 
+#include <algorithm>
+
 namespace ostavel {
 
 // Every operation rounds to extended, every assignment to a double rounds
@@ -11,16 +13,17 @@ Zinsergebnis Zinsberechnung(double P, std::int32_t N, double r, std::int32_t T) 
     double Zinssumme = +0.0;                  // A, never reset
     bool periodEnd = false;
 
-    // The day's remainder modulo T, counted along instead of divided out.
-    std::int32_t dayInPeriod = 0;
-    for (std::int32_t day = 1; day <= N; ++day) {
-        Zinssumme = dbl(ext(Zinssumme) + Tageszins);
-        periodEnd = false;
-        if (++dayInPeriod == T) {
-            dayInPeriod = 0;
+    // Day by day, a crediting period at a time: within a period D stays the
+    // same, so its days are one run of A := dbl(ext(A) + D), with every
+    // day's rounding (see dblDailySum).
+    for (std::int32_t day = 0; day < N;) {
+        const std::int32_t days = std::min(T, N - day);
+        Zinssumme = dblDailySum(Zinssumme, Tageszins, days);
+        day += days;
+        periodEnd = days == T;
+        if (periodEnd) {
             // The new capital is the principal plus all interest since day 1.
             Kapital = dbl(ext(P) + Zinssumme);
-            periodEnd = true;
             Tageszins = dbl(ext(r) * Kapital);
         }
     }
