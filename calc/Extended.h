@@ -200,11 +200,27 @@ inline double dblDailySum(double a, double d, std::int32_t days) {
             const double limit = std::bit_cast<double>(binade + OneBinadeUp); // 2^(k+1), or infinity
             double sum = a;
             std::int32_t left = days;
-            for (; left > 0; --left) {
-                const double next = sum + d;
-                if (!(next < limit))
+            // Four days a step: the sums only grow, so the fourth below the
+            // limit means all four are.
+            for (; left >= 4; left -= 4) {
+                const double day1 = sum + d, day2 = day1 + d, day3 = day2 + d, day4 = day3 + d;
+                if (!(day4 < limit))
                     break;
-                sum = next;
+                sum = day4;
+            }
+            if (left >= 2) {
+                const double day1 = sum + d, day2 = day1 + d;
+                if (day2 < limit) {
+                    sum = day2;
+                    left -= 2;
+                }
+            }
+            if (left >= 1) {
+                const double day1 = sum + d;
+                if (day1 < limit) {
+                    sum = day1;
+                    left -= 1;
+                }
             }
             const double halfUlp = std::bit_cast<double>(binade) * 0x1p-53; // u/2, exact
             const double first = a + d;
