@@ -46,10 +46,10 @@ std::optional<std::int32_t> readDuration(WindowOperations& window, DecimalSepara
         const auto value = TryStrToFloat(window.GetText(Control::Anlagedauer), separator);
         if (!value)
             return std::nullopt;
-        const long double days = std::trunc(value->value()); // whatever its size
-        if (days < LowestDuration || days > HighestDuration)
+        const Extended days = trunc(*value); // whatever its size
+        if (days < ext(LowestDuration) || days > ext(HighestDuration))
             return std::nullopt;
-        return static_cast<std::int32_t>(days);
+        return static_cast<std::int32_t>(roundToDouble(days)); // a whole number, exactly
     } catch (...) {
         return std::nullopt;
     }

@@ -2,13 +2,15 @@
 
 namespace ostavel {
 
-// The floating-point settings every computation of the program relies on:
-// round to nearest even, and on x86 the x87 precision control at 64 bits with
-// every exception masked. Programs call InitFloatEnvironment() once at start;
-// error handling calls it again to put the unit back after a failure.
+// The floating-point settings the program relies on are those every C++
+// program starts with: doubles rounded to nearest even. The extended
+// arithmetic is done in integers, so nothing else (no x87 precision control,
+// no trap masks) matters. Programs call InitFloatEnvironment() once at start;
+// error handling calls it again to put back the start-up settings should
+// anything have changed them.
 void InitFloatEnvironment();
 
-// True while the settings are those InitFloatEnvironment() makes.
+// True while doubles round to nearest, as at program start.
 bool FloatEnvironmentIsStandard();
 
 } // namespace ostavel

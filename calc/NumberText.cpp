@@ -1,5 +1,7 @@
 #include "NumberText.h"
 
+#include "BigUnsigned.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -103,46 +105,125 @@ bool isDigit(char c) {
 // dropped digits only tell whether the value lies above the kept ones, which
 // one extra nonzero digit says just as well.
 constexpr std::size_t KeptDigits = 11600;
-constexpr long long PowerLimit = 30000; // far past both ends of the extended range
 
-// The decimal power is the exponent less the number of digits after the
-// separator; together with the digits gathered as one whole number it gives
-// the value, rounded once to extended by the C library's exact conversion.
-std::optional<long double> decimalToExtended(std::string_view intDigits,
-                                             std::string_view fracDigits, long long power) {
-    std::size_t skip = 0;
+// Decimal powers beyond these make any number of kept digits too large for
+// extended (above 1.19e4932), or smaller than half its least subnormal
+// (1.8e-4951), which is zero.
+constexpr long long TooLargePower = 4933;
+constexpr long long ZeroPower = -4951;
+
+// The quotient of two whole numbers rounded once to extended: the quotient
+// is taken to 66 or 67 bits, and the remainder says whether more follows.
+Extended quotientToExtended(BigUnsigned& numerator, BigUnsigned& denominator) {
+    const long long shift = 66 + static_cast<long long>(denominator.bitLength()) -
+                            static_cast<long long>(numerator.bitLength());
+    if (shift >= 0)
+        numerator.shiftLeft(static_cast<std::size_t>(shift));
+    else
+        denominator.shiftLeft(static_cast<std::size_t>(-shift));
+    const U128 q = divideSmallQuotient(numerator, denominator, 68);
+    const int leading = countLeadingZeros(q);
+    U128 significand = shiftLeft(q, static_cast<unsigned>(leading));
+    significand.lo |= numerator.isZero() ? 0u : 1u;
+    return detail::roundToExtended(false, 127 - leading - static_cast<int>(shift), significand.hi,
+                                   significand.lo);
+}
+
+// The digits, read as one whole number, times 10^power, rounded once to
+// extended; nothing if that is too large for extended.
+std::optional<Extended> decimalToExtended(std::string_view intDigits, std::string_view fracDigits,
+                                          long long power) {
     const std::size_t total = intDigits.size() + fracDigits.size();
     auto digitAt = [&](std::size_t k) {
         return k < intDigits.size() ? intDigits[k] : fracDigits[k - intDigits.size()];
     };
-    while (skip < total && digitAt(skip) == '0')
-        ++skip;
-    if (skip == total)
-        return 0.0L;
+    std::size_t first = 0;
+    while (first < total && digitAt(first) == '0')
+        ++first;
+    if (first == total)
+        return Extended();
+    std::size_t last = total; // trailing zeros only scale
+    while (digitAt(last - 1) == '0')
+        --last;
+    power += static_cast<long long>(total - last);
 
-    static thread_local std::array<char, KeptDigits + 32> buffer;
-    std::size_t significant = total - skip;
-    std::size_t kept = std::min(significant, KeptDigits);
-    std::size_t pos = 0;
-    for (std::size_t k = 0; k < kept; ++k)
-        buffer[pos++] = digitAt(skip + k);
+    const std::size_t significant = last - first;
+    const std::size_t kept = std::min(significant, KeptDigits);
     power += static_cast<long long>(significant - kept);
+    // Dropped digits that are not all zero act as one more digit 1.
     bool sticky = false;
-    for (std::size_t k = skip + kept; k < total && !sticky; ++k)
+    for (std::size_t k = first + kept; k < last && !sticky; ++k)
         sticky = digitAt(k) != '0';
-    if (sticky) {
-        buffer[pos++] = '1';
-        power -= 1;
-    }
-    power = std::clamp(power, -PowerLimit, PowerLimit);
-    const int written = std::snprintf(buffer.data() + pos, buffer.size() - pos, "e%lld", power);
-    if (written < 0)
+    const long long digits = static_cast<long long>(kept) + (sticky ? 1 : 0);
+    if (sticky)
+        --power;
+    if (digits - 1 + power >= TooLargePower)
         return std::nullopt;
-    buffer[pos + static_cast<std::size_t>(written)] = '\0';
-    char* end = nullptr;
-    const long double value = std::strtold(buffer.data(), &end);
-    if (std::isinf(value))
-        return std::nullopt; // too large for extended
+    if (digits + power <= ZeroPower)
+        return Extended();
+
+    if (digits <= 19 && power >= -17 && power <= 19) {
+        // Short texts, the ones typed: the digits and the power of ten fit
+        // 64 bits each, and 128-bit arithmetic gives the exact value.
+        std::uint64_t whole = 0;
+        for (std::size_t k = first; k < first + kept; ++k)
+            whole = whole * 10 + static_cast<std::uint64_t>(digitAt(k) - '0');
+        if (sticky)
+            whole = whole * 10 + 1;
+        std::uint64_t scale = 1;
+        for (long long k = power < 0 ? -power : power; k > 0; --k)
+            scale *= 10;
+        if (power >= 0) {
+            const U128 product = multiplyWide(whole, scale);
+            const int leading = countLeadingZeros(product);
+            const U128 top = shiftLeft(product, static_cast<unsigned>(leading));
+            return detail::roundToExtended(false, 127 - leading, top.hi, top.lo);
+        }
+        // whole * 2^64 / scale with whole's leading bit at bit 63: more than
+        // 70 quotient bits, as scale is at most 10^17; the remainder says
+        // whether more follows.
+        const int wholeShift = countLeadingZeros(whole);
+        std::uint64_t remainder = 0;
+        const U128 q = divideWide(U128{whole << wholeShift, 0}, scale, remainder);
+        const int leading = countLeadingZeros(q);
+        U128 significand = shiftLeft(q, static_cast<unsigned>(leading));
+        significand.lo |= remainder != 0 ? 1u : 0u;
+        return detail::roundToExtended(false, 127 - leading - 64 - wholeShift, significand.hi,
+                                       significand.lo);
+    }
+
+    BigUnsigned number;
+    std::uint32_t chunk = 0;
+    std::uint32_t scale = 1;
+    auto take = [&](std::uint32_t digit) {
+        chunk = chunk * 10 + digit;
+        scale *= 10;
+        if (scale == 1000000000) {
+            number.multiplyAdd(scale, chunk);
+            chunk = 0;
+            scale = 1;
+        }
+    };
+    for (std::size_t k = first; k < first + kept; ++k)
+        take(static_cast<std::uint32_t>(digitAt(k) - '0'));
+    if (sticky)
+        take(1);
+    if (scale > 1)
+        number.multiplyAdd(scale, chunk);
+
+    Extended value;
+    if (power >= 0) {
+        number.multiplyByPowerOfTen(static_cast<std::size_t>(power));
+        const U128 top = number.top128();
+        value = detail::roundToExtended(false, static_cast<int>(number.bitLength()) - 1, top.hi,
+                                        top.lo);
+    } else {
+        BigUnsigned divisor(1);
+        divisor.multiplyByPowerOfTen(static_cast<std::size_t>(-power));
+        value = quotientToExtended(number, divisor);
+    }
+    if (value.isInfinite())
+        return std::nullopt;
     return value;
 }
 
@@ -203,7 +284,7 @@ std::optional<Extended> TryStrToFloat(std::string_view text, DecimalSeparator se
     const auto magnitude = decimalToExtended(intDigits, fracDigits, power);
     if (!magnitude)
         return std::nullopt;
-    return Extended::fromLongDouble(negative ? -*magnitude : *magnitude);
+    return negative ? -*magnitude : *magnitude;
 }
 
 Extended StrToFloat(std::string_view text, DecimalSeparator separator) {
@@ -230,37 +311,122 @@ bool incrementDigits(char* first, char* last) {
 
 } // namespace
 
+namespace {
+
+// The first `count` significant digits of a finite nonzero magnitude,
+// correctly rounded (an exact tie to the even last digit), and the decimal
+// exponent of the first: magnitude ~ d0.d1d2... * 10^exponent.
+template <std::size_t Count>
+int significantDigits(Extended magnitude, std::array<char, Count>& digits) {
+    const int biased = magnitude.biasedExponent();
+    const std::uint64_t significand = magnitude.significand();
+    // magnitude = significand * 2^binary, exactly
+    const int binary = (biased == 0 ? 1 : biased) - Extended::ExponentBias - 63;
+    const double log10 =
+        std::log10(static_cast<double>(significand)) + binary * 0.30102999566398120;
+    int exponent = static_cast<int>(std::floor(log10));
+
+    const U128 upper = [] {
+        U128 p{0, 1};
+        for (std::size_t k = 0; k < Count; ++k)
+            p = shiftLeft(p, 3) + shiftLeft(p, 1);
+        return p;
+    }();
+    const U128 lower = [] {
+        U128 p{0, 1};
+        for (std::size_t k = 1; k < Count; ++k)
+            p = shiftLeft(p, 3) + shiftLeft(p, 1);
+        return p;
+    }();
+
+    for (;;) {
+        // q = magnitude / 10^(exponent - Count + 1), rounded to a whole number.
+        const int scale = exponent - static_cast<int>(Count) + 1;
+        U128 q;
+        if (scale <= 0 && scale >= -19 && binary <= 0 && binary >= -127) {
+            // Values near 1, the ones shown: significand * 10^-scale fits 128
+            // bits, and the division by 2^-binary is a shift.
+            std::uint64_t power = 1;
+            for (int k = scale; k < 0; ++k)
+                power *= 10;
+            const U128 product = multiplyWide(significand, power);
+            const auto shift = static_cast<unsigned>(-binary);
+            q = shiftRight(product, shift);
+            if (shift > 0) {
+                const U128 rest = product - shiftLeft(q, shift);
+                const U128 half = shiftLeft(U128{0, 1}, shift - 1);
+                if (half < rest || (rest == half && (q.lo & 1) != 0))
+                    q = q + U128{0, 1};
+            }
+        } else {
+            BigUnsigned numerator(significand), denominator(1);
+            if (binary >= 0)
+                numerator.shiftLeft(static_cast<std::size_t>(binary));
+            else
+                denominator.shiftLeft(static_cast<std::size_t>(-binary));
+            if (scale >= 0)
+                denominator.multiplyByPowerOfTen(static_cast<std::size_t>(scale));
+            else
+                numerator.multiplyByPowerOfTen(static_cast<std::size_t>(-scale));
+            // The estimate is off by at most one, so q has at most Count + 1 digits.
+            q = divideSmallQuotient(numerator, denominator, 4 * Count + 8);
+            numerator.shiftLeft(1); // twice the remainder against the divisor
+            const int half = compare(numerator, denominator);
+            if (half > 0 || (half == 0 && (q.lo & 1) != 0))
+                q = q + U128{0, 1};
+        }
+        if (q >= upper) {
+            ++exponent;
+            continue;
+        }
+        if (q < lower) {
+            --exponent;
+            continue;
+        }
+        for (std::size_t k = Count; k-- > 0;) {
+            // q % 10 and q / 10 in 32-bit pieces
+            std::uint64_t rest = 0;
+            std::uint32_t parts[4] = {
+                static_cast<std::uint32_t>(q.hi >> 32), static_cast<std::uint32_t>(q.hi),
+                static_cast<std::uint32_t>(q.lo >> 32), static_cast<std::uint32_t>(q.lo)};
+            for (auto& part : parts) {
+                const std::uint64_t t = (rest << 32) | part;
+                part = static_cast<std::uint32_t>(t / 10);
+                rest = t % 10;
+            }
+            q = {(static_cast<std::uint64_t>(parts[0]) << 32) | parts[1],
+                 (static_cast<std::uint64_t>(parts[2]) << 32) | parts[3]};
+            digits[k] = static_cast<char>('0' + rest);
+        }
+        return exponent;
+    }
+}
+
+} // namespace
+
 std::string FormatFloat(std::string_view format, Extended value, DecimalSeparator separator) {
     if (format != "0.00")
         throw std::invalid_argument("FormatFloat: only the pattern \"0.00\" is supported");
 
-    const long double v = value.value();
-    if (std::isnan(v))
+    if (value.isNaN())
         return "NAN";
-    if (std::isinf(v))
-        return v > 0 ? "INF" : "-INF";
+    if (value.isInfinite())
+        return value.negative() ? "-INF" : "INF";
 
     const SeparatorBytes sep(separator);
-    const bool negative = std::signbit(v);
-    const long double magnitude = std::fabs(v);
+    const bool negative = value.negative();
+    const Extended magnitude = negative ? -value : value;
 
     // Step 1: the magnitude to 18 significant digits, correctly rounded.
     std::array<char, 18> digits;
     int exponent = 0; // magnitude = d0.d1...d17 * 10^exponent
-    if (magnitude == 0) {
+    if (magnitude.isZero())
         digits.fill('0');
-    } else {
-        std::array<char, 48> sci;
-        const auto result = std::to_chars(sci.data(), sci.data() + sci.size(), magnitude,
-                                          std::chars_format::scientific, 17);
-        // "d.ddddddddddddddddde[+-]xxxx"
-        digits[0] = sci[0];
-        std::copy(sci.begin() + 2, sci.begin() + 19, digits.begin() + 1);
-        std::from_chars(sci.data() + 20 + (sci[20] == '+' ? 1 : 0), result.ptr, exponent);
-    }
+    else
+        exponent = significantDigits(magnitude, digits);
 
     std::string out;
-    if (magnitude != 0 && exponent >= 18) {
+    if (!magnitude.isZero() && exponent >= 18) {
         // More than 18 integer digits: exponent form with at most 15
         // significant digits, cut by the same rule.
         std::array<char, 15> head;
@@ -290,7 +456,7 @@ std::string FormatFloat(std::string_view format, Extended value, DecimalSeparato
     std::array<char, 20> cents;
     std::size_t length;
     const int kept = exponent + 3; // integer digits and two decimals
-    if (magnitude == 0 || kept < 0) {
+    if (magnitude.isZero() || kept < 0) {
         cents[0] = '0';
         length = 1;
     } else if (kept == 0) {
@@ -325,6 +491,32 @@ std::string FormatFloat(std::string_view format, Extended value, DecimalSeparato
     if (significant.size() == 1)
         out += '0';
     out += significant.substr(significant.size() >= 2 ? significant.size() - 2 : 0);
+    return out;
+}
+
+std::string FormatExtendedExact(Extended value) {
+    const bool negative = value.negative();
+    if (value.isNaN())
+        return negative ? "-nan" : "nan";
+    if (value.isInfinite())
+        return negative ? "-inf" : "inf";
+    std::array<char, 21> digits;
+    int exponent = 0;
+    if (value.isZero())
+        digits.fill('0');
+    else
+        exponent = significantDigits(negative ? -value : value, digits);
+    std::string out;
+    if (negative)
+        out += '-';
+    out += digits[0];
+    out += '.';
+    out.append(digits.data() + 1, digits.size() - 1);
+    out += exponent < 0 ? "e-" : "e+";
+    const std::string power = std::to_string(exponent < 0 ? -exponent : exponent);
+    if (power.size() < 2)
+        out += '0';
+    out += power;
     return out;
 }
 

@@ -32,6 +32,11 @@ std::optional<Extended> TryStrToFloat(std::string_view text, DecimalSeparator se
 // other pattern throws std::invalid_argument.
 std::string FormatFloat(std::string_view format, Extended value, DecimalSeparator separator);
 
+// The exact form of a value, as printf's "%.20Le" writes it: 21 significant
+// digits, correctly rounded, '.' as the point, then 'e', the exponent's sign
+// and at least two digits, e.g. "5.02298044359099549180e+00".
+std::string FormatExtendedExact(Extended value);
+
 // Decimal digits of a whole number, '-' in front of a negative one.
 std::string IntToStr(long long value);
 

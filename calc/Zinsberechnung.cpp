@@ -11,10 +11,13 @@ Zinsergebnis Zinsberechnung(double P, std::int32_t N, double r, std::int32_t T) 
     double Zinssumme = +0.0;                  // A, never reset
     bool periodEnd = false;
 
+    // The day's remainder modulo T, counted along instead of divided out.
+    std::int32_t dayInPeriod = 0;
     for (std::int32_t day = 1; day <= N; ++day) {
         Zinssumme = dbl(ext(Zinssumme) + Tageszins);
         periodEnd = false;
-        if (day % T == 0) {
+        if (++dayInPeriod == T) {
+            dayInPeriod = 0;
             // The new capital is the principal plus all interest since day 1.
             Kapital = dbl(ext(P) + Zinssumme);
             periodEnd = true;

@@ -52,9 +52,7 @@ std::string shortestDouble(double value) {
 }
 
 std::string exactExtended(Extended value) {
-    std::array<char, 64> buffer;
-    const int n = std::snprintf(buffer.data(), buffer.size(), "%.20Le", value.value());
-    return std::string(buffer.data(), static_cast<std::size_t>(n));
+    return FormatExtendedExact(value);
 }
 
 constexpr std::string_view Usage =

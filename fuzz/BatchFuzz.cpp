@@ -87,9 +87,9 @@ void checkLine(std::string_view line, std::string_view answer,
     // 21 significant digits bring an extended value back exactly.
     FUZZ_CHECK(isExactExtended(fields[5]) && isExactExtended(fields[6]), what);
     FUZZ_CHECK(std::strtold(std::string(fields[5]).c_str(), nullptr) ==
-                   want.result.Zinsertrag.value(),
+                   x87::toLongDouble(want.result.Zinsertrag),
                what);
-    FUZZ_CHECK(std::strtold(std::string(fields[6]).c_str(), nullptr) == want.result.Rendite.value(),
+    FUZZ_CHECK(std::strtold(std::string(fields[6]).c_str(), nullptr) == x87::toLongDouble(want.result.Rendite),
                what);
 }
 

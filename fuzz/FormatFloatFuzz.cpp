@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     char shown[64];
     std::snprintf(shown, sizeof shown, "%La", value);
     const std::string text =
-        ostavel::FormatFloat("0.00", ostavel::Extended::fromLongDouble(value), separator);
+        ostavel::FormatFloat("0.00", x87::toExtended(value), separator);
     FUZZ_CHECK(fuzz::hasResultShape(text, separator), text + " for " + shown);
     const std::string want = fuzz::writeTwoDecimals(value, separator);
     FUZZ_CHECK(text == want, text + " for " + shown + ", expected " + want);

@@ -139,10 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    std::strtod(endkapital.c_str() + 12, nullptr) == want.result.Endkapital,
                what + " gave " + o);
     FUZZ_CHECK(zinsertrag.starts_with("Zinsertrag exakt: ") &&
-                   std::strtold(zinsertrag.c_str() + 18, nullptr) == want.result.Zinsertrag.value(),
+                   std::strtold(zinsertrag.c_str() + 18, nullptr) == x87::toLongDouble(want.result.Zinsertrag),
                what + " gave " + o);
     FUZZ_CHECK(rendite.starts_with("Rendite exakt: ") &&
-                   std::strtold(rendite.c_str() + 15, nullptr) == want.result.Rendite.value(),
+                   std::strtold(rendite.c_str() + 15, nullptr) == x87::toLongDouble(want.result.Rendite),
                what + " gave " + o);
     return 0;
 }

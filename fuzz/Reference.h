@@ -4,6 +4,7 @@
 // for number texts and the calculate command, written a second time from the
 // rules themselves, plus the failure report that stops a fuzzer.
 
+#include "tests/oracle/X87.h"
 #include "calc/Berechnen.h"
 #include "calc/Exceptions.h"
 #include "calc/FloatEnvironment.h"
@@ -292,8 +293,8 @@ inline Expected expectCommand(std::string_view amount, std::string_view duration
         e.kind = Expected::Kind::Overflow;
         return e;
     }
-    e.zinsertrag = writeTwoDecimals(e.result.Zinsertrag.value(), separator);
-    e.rendite = writeTwoDecimals(e.result.Rendite.value(), separator);
+    e.zinsertrag = writeTwoDecimals(x87::toLongDouble(e.result.Zinsertrag), separator);
+    e.rendite = writeTwoDecimals(x87::toLongDouble(e.result.Rendite), separator);
     return e;
 }
 

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::optional<long double> converted;
     try {
-        converted = ostavel::StrToFloat(text, separator).value();
+        converted = x87::toLongDouble(ostavel::StrToFloat(text, separator));
     } catch (const ostavel::EConvertError& error) {
         FUZZ_CHECK(error.Message == "'" + std::string(text) + "' ist kein gültiger Gleitkommawert",
                    error.Message);
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::snprintf(expected, sizeof expected, "%La", *want);
         FUZZ_CHECK(std::memcmp(&*converted, &*want, 10) == 0,
                    std::string(text) + ": " + got + ", expected " + expected);
-        const long double again = tried->value();
+        const long double again = x87::toLongDouble(*tried);
         FUZZ_CHECK(std::memcmp(&*converted, &again, 10) == 0, std::string(text));
         FUZZ_CHECK(std::isfinite(*converted), std::string(text));
     }

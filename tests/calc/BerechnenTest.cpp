@@ -1,7 +1,11 @@
 #include "calc/Berechnen.h"
 #include "calc/FloatEnvironment.h"
 
+#include "TestNames.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <array>
 #include <string>
@@ -81,6 +85,11 @@ struct Refusal {
     Log log; // everything after the day count is written back (or from the start)
 };
 
+void PrintTo(const Refusal& c, std::ostream* os) {
+    *os << '"' << c.amount << "\" \"" << c.days << "\" \"" << c.rate << "\" \"" << c.interval
+        << '"';
+}
+
 class Refuses : public Command, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(Refuses, WithTheEntrysWarningRestoreAndFocus) {
@@ -119,39 +128,44 @@ Log intervalRefused() {
             "focus Zinsverrechnung"};
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, Refuses,
-                         ::testing::Values(
-                             // amount: invalid, below 1, beyond a double; nothing after it is read
-                             Refusal{"0", "360", "1,00", "", amountRefused},
-                             Refusal{"0,99", "x", "x", "", amountRefused},
-                             Refusal{"1.000", "360", "1,00", "monatlich", amountRefused},
-                             Refusal{",", "360", "1,00", "monatlich", amountRefused},
-                             Refusal{"-5", "360", "1,00", "monatlich", amountRefused},
-                             Refusal{"", "360", "1,00", "monatlich", amountRefused},
-                             Refusal{"1e400", "360", "1,00", "monatlich", amountRefused},
-                             Refusal{"1,8e308", "360", "1,00", "monatlich", amountRefused},
-                             Refusal{"-1e400", "360", "1,00", "monatlich", amountRefused},
-                             // duration: whole days 1 to 50000 after truncation
-                             Refusal{"500", "0,9", "1,00", "monatlich", durationRefused},
-                             Refusal{"500", "50001", "1,00", "monatlich", durationRefused},
-                             Refusal{"500", "50000,99e1", "1,00", "monatlich", durationRefused},
-                             Refusal{"500", "1e4000", "1,00", "monatlich", durationRefused},
-                             Refusal{"500", "-1", "1,00", "monatlich", durationRefused},
-                             Refusal{"500", "", "1,00", "monatlich", durationRefused},
-                             Refusal{"500", "30 Tage", "1,00", "monatlich", durationRefused},
-                             // rate: daily rate 3e-8 to 0.0025; the day count stays written back
-                             Refusal{"500", "360", "90,01", "monatlich", rateRefused("360")},
-                             Refusal{"500", " 45 ", "0,001", "monatlich", rateRefused("45")},
-                             Refusal{"500", "30,9", "0", "monatlich", rateRefused("30")},
-                             Refusal{"500", "1e3", "1e400", "monatlich", rateRefused("1000")},
-                             Refusal{"500", "360", "1e4000", "monatlich", rateRefused("360")},
-                             Refusal{"500", "360", "-1", "monatlich", rateRefused("360")},
-                             Refusal{"500", "360", "1.00", "monatlich", rateRefused("360")},
-                             // interval: none chosen, or a text that is none of the four
-                             Refusal{"500", "360", "1,00", "", intervalRefused()},
-                             Refusal{"500", "360", "1,00", "Monatlich", intervalRefused()},
-                             Refusal{"500", "360", "1,00", "monatlich ", intervalRefused()},
-                             Refusal{"500", "360", "1,00", "j\xE4hrlich", intervalRefused()}));
+INSTANTIATE_TEST_SUITE_P(
+    Entries, Refuses,
+    ::testing::Values(
+        // amount: invalid, below 1, beyond a double; nothing after it is read
+        Refusal{"0", "360", "1,00", "", amountRefused},
+        Refusal{"0,99", "x", "x", "", amountRefused},
+        Refusal{"1.000", "360", "1,00", "monatlich", amountRefused},
+        Refusal{",", "360", "1,00", "monatlich", amountRefused},
+        Refusal{"-5", "360", "1,00", "monatlich", amountRefused},
+        Refusal{"", "360", "1,00", "monatlich", amountRefused},
+        Refusal{"1e400", "360", "1,00", "monatlich", amountRefused},
+        Refusal{"1,8e308", "360", "1,00", "monatlich", amountRefused},
+        Refusal{"-1e400", "360", "1,00", "monatlich", amountRefused},
+        // duration: whole days 1 to 50000 after truncation
+        Refusal{"500", "0,9", "1,00", "monatlich", durationRefused},
+        Refusal{"500", "50001", "1,00", "monatlich", durationRefused},
+        Refusal{"500", "50000,99e1", "1,00", "monatlich", durationRefused},
+        Refusal{"500", "1e4000", "1,00", "monatlich", durationRefused},
+        Refusal{"500", "-1", "1,00", "monatlich", durationRefused},
+        Refusal{"500", "", "1,00", "monatlich", durationRefused},
+        Refusal{"500", "30 Tage", "1,00", "monatlich", durationRefused},
+        // rate: daily rate 3e-8 to 0.0025; the day count stays written back
+        Refusal{"500", "360", "90,01", "monatlich", rateRefused("360")},
+        Refusal{"500", " 45 ", "0,001", "monatlich", rateRefused("45")},
+        Refusal{"500", "30,9", "0", "monatlich", rateRefused("30")},
+        Refusal{"500", "1e3", "1e400", "monatlich", rateRefused("1000")},
+        Refusal{"500", "360", "1e4000", "monatlich", rateRefused("360")},
+        Refusal{"500", "360", "-1", "monatlich", rateRefused("360")},
+        Refusal{"500", "360", "1.00", "monatlich", rateRefused("360")},
+        // interval: none chosen, or a text that is none of the four
+        Refusal{"500", "360", "1,00", "", intervalRefused()},
+        Refusal{"500", "360", "1,00", "Monatlich", intervalRefused()},
+        Refusal{"500", "360", "1,00", "monatlich ", intervalRefused()},
+        Refusal{"500", "360", "1,00", "j\xE4hrlich", intervalRefused()}),
+    [](const ::testing::TestParamInfo<Refusal>& info) {
+        const Refusal& c = info.param;
+        return testnames::name(info.index, {c.amount, c.days, c.rate, c.interval});
+    });
 
 struct Accepted {
     const char* amount;
@@ -160,6 +174,11 @@ struct Accepted {
     const char* interval;
     const char* writtenDays;
 };
+
+void PrintTo(const Accepted& c, std::ostream* os) {
+    *os << '"' << c.amount << "\" \"" << c.days << "\" \"" << c.rate << "\" \"" << c.interval
+        << '"';
+}
 
 class Accepts : public Command, public ::testing::WithParamInterface<Accepted> {};
 
@@ -172,15 +191,19 @@ TEST_P(Accepts, AndComputes) {
     EXPECT_EQ(w.log.back(), "beep");
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, Accepts,
-                         ::testing::Values(Accepted{"1", "360", "1,00", "monatlich", "360"},
-                                           Accepted{" 500 ", "30,9", "90", "jährlich", "30"},
-                                           Accepted{"1e3", " 45 ", "0,002", "halbjährlich", "45"},
-                                           Accepted{"500", "5e4", "0,00108", "vierteljährlich",
-                                                    "50000"},
-                                           Accepted{"500", "1e3", "6,00", "monatlich", "1000"},
-                                           Accepted{"500", "50000,99", "1", "monatlich", "50000"},
-                                           Accepted{"500", "1", "1", "monatlich", "1"}));
+INSTANTIATE_TEST_SUITE_P(
+    Entries, Accepts,
+    ::testing::Values(Accepted{"1", "360", "1,00", "monatlich", "360"},
+                      Accepted{" 500 ", "30,9", "90", "jährlich", "30"},
+                      Accepted{"1e3", " 45 ", "0,002", "halbjährlich", "45"},
+                      Accepted{"500", "5e4", "0,00108", "vierteljährlich", "50000"},
+                      Accepted{"500", "1e3", "6,00", "monatlich", "1000"},
+                      Accepted{"500", "50000,99", "1", "monatlich", "50000"},
+                      Accepted{"500", "1", "1", "monatlich", "1"}),
+    [](const ::testing::TestParamInfo<Accepted>& info) {
+        const Accepted& c = info.param;
+        return testnames::name(info.index, {c.amount, c.days, c.rate, c.interval});
+    });
 
 TEST_F(Command, RateBoundsAreTheDoublesNearestTheirDailyRates) {
     EXPECT_EQ(dbl(ext(90) * K), HighestDailyRate); // 90 percent is exactly the bound

@@ -1,6 +1,11 @@
 #include "calc/NumberText.h"
+#include "tests/oracle/X87.h"
+
+#include "TestNames.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <cfloat>
 #include <cmath>
@@ -17,13 +22,17 @@ struct ReadCase {
     long double value;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
 class ReadsNumber : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadsNumber, ToTheNearestExtended) {
     const auto& c = GetParam();
     const Extended v = StrToFloat(c.text, ',');
-    EXPECT_EQ(v.value(), c.value) << '"' << c.text << '"';
-    EXPECT_EQ(std::signbit(v.value()), std::signbit(c.value)) << '"' << c.text << '"';
+    EXPECT_EQ(x87::toLongDouble(v), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(std::signbit(x87::toLongDouble(v)), std::signbit(c.value)) << '"' << c.text << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"1e500", 1e500L}, ReadCase{"1e4932", 1e4932L},
                       ReadCase{"1e-4960", 0.0L},
                       ReadCase{"123456789012345678", 123456789012345678.0L},
-                      ReadCase{"0,000000000000000000000000000001", 1e-30L}));
+                      ReadCase{"0,000000000000000000000000000001", 1e-30L}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) {
+        return testnames::name(info.index, {info.param.text});
+    });
 
 class RefusesText : public ::testing::TestWithParam<const char*> {};
 
@@ -62,12 +74,16 @@ INSTANTIATE_TEST_SUITE_P(Texts, RefusesText,
                                            "5\t", "--5", "+-5", "5-", "e5", "E", "5e5e5", "1,5,",
                                            ",,", "5a", "0x10", "€5", "5€", "1e5000", "1e-5000",
                                            "1e4999", "1,2e4932", "inf", "nan", "1e 5", "5 e3",
-                                           "1'000"));
+                                           "1'000"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return testnames::name(info.index, {info.param});
+                         });
 
 TEST(StrToFloat, TakesTheSeparatorItIsGiven) {
-    EXPECT_EQ(StrToFloat("1.5", '.').value(), 1.5L);
+    EXPECT_EQ(x87::toLongDouble(StrToFloat("1.5", '.')), 1.5L);
     EXPECT_FALSE(TryStrToFloat("1,5", '.'));
-    EXPECT_EQ(StrToFloat("1\u066B5", U'\u066B').value(), 1.5L); // Arabic decimal separator
+    EXPECT_EQ(x87::toLongDouble(StrToFloat("1\u066B5", U'\u066B')),
+              1.5L); // Arabic decimal separator
     EXPECT_FALSE(TryStrToFloat("1\u066B5", ','));
 }
 
@@ -82,19 +98,19 @@ TEST(StrToFloat, RoundsLongTextsCorrectly) {
     const std::string halfway =
         "1,0000000000000000000542101086242752217003726400434970855712890625";
     const long double next = std::nextafter(1.0L, 2.0L);
-    EXPECT_EQ(StrToFloat(halfway, ',').value(), 1.0L); // tie goes to even
-    EXPECT_EQ(StrToFloat(halfway + std::string(20000, '0') + "1", ',').value(), next);
-    EXPECT_EQ(StrToFloat(halfway + std::string(20000, '0'), ',').value(), 1.0L);
-    EXPECT_EQ(StrToFloat(std::string(30000, '0') + "7" + ",0", ',').value(), 7.0L);
+    EXPECT_EQ(x87::toLongDouble(StrToFloat(halfway, ',')), 1.0L); // tie goes to even
+    EXPECT_EQ(x87::toLongDouble(StrToFloat(halfway + std::string(20000, '0') + "1", ',')), next);
+    EXPECT_EQ(x87::toLongDouble(StrToFloat(halfway + std::string(20000, '0'), ',')), 1.0L);
+    EXPECT_EQ(x87::toLongDouble(StrToFloat(std::string(30000, '0') + "7" + ",0", ',')), 7.0L);
 
     const std::string threes = "0," + std::string(30000, '3');
     std::string dotted = threes;
     dotted[1] = '.';
-    EXPECT_EQ(StrToFloat(threes, ',').value(), std::strtold(dotted.c_str(), nullptr));
+    EXPECT_EQ(x87::toLongDouble(StrToFloat(threes, ',')), std::strtold(dotted.c_str(), nullptr));
 }
 
 TEST(StrToFloat, LargestExtendedIsReadAndTheNextIsTooLarge) {
-    EXPECT_EQ(StrToFloat("1,18973149535723176502e4932", ',').value(), LDBL_MAX);
+    EXPECT_EQ(x87::toLongDouble(StrToFloat("1,18973149535723176502e4932", ',')), LDBL_MAX);
     EXPECT_FALSE(TryStrToFloat("1,18973149535723176509e4932", ','));
 }
 
@@ -103,11 +119,15 @@ struct WriteCase {
     const char* text;
 };
 
+void PrintTo(const WriteCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
 class WritesTwoDecimals : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(WritesTwoDecimals, ByThePattern) {
     const auto& c = GetParam();
-    EXPECT_EQ(FormatFloat("0.00", Extended::fromLongDouble(c.value), ','), c.text)
+    EXPECT_EQ(FormatFloat("0.00", x87::toExtended(c.value), ','), c.text)
         << static_cast<double>(c.value);
 }
 
@@ -128,15 +148,18 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{999999999999999999.7L, "1E18"}, WriteCase{1e18L, "1E18"},
         WriteCase{1.5e20L, "1,5E20"}, WriteCase{-1.5e20L, "-1,5E20"}, WriteCase{2e52L, "2E52"},
         WriteCase{1.23456789012345678e20L, "1,23456789012346E20"},
-        WriteCase{9.9999999999999996e20L, "1E21"}, WriteCase{1e4000L, "1E4000"}));
+        WriteCase{9.9999999999999996e20L, "1E21"}, WriteCase{1e4000L, "1E4000"}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) {
+        return testnames::name(info.index, {info.param.text});
+    });
 
 TEST(FormatFloat, WritesTheSeparatorInForceAndSpecialValues) {
     EXPECT_EQ(FormatFloat("0.00", Extended(5.02298), '.'), "5.02");
     EXPECT_EQ(FormatFloat("0.00", Extended(1.5e20), '.'), "1.5E20");
     EXPECT_EQ(FormatFloat("0.00", Extended(0.5), U'\u066B'), "0\u066B50");
-    EXPECT_EQ(FormatFloat("0.00", Extended::fromLongDouble(INFINITY), ','), "INF");
-    EXPECT_EQ(FormatFloat("0.00", Extended::fromLongDouble(-INFINITY), ','), "-INF");
-    EXPECT_EQ(FormatFloat("0.00", Extended::fromLongDouble(NAN), ','), "NAN");
+    EXPECT_EQ(FormatFloat("0.00", x87::toExtended(INFINITY), ','), "INF");
+    EXPECT_EQ(FormatFloat("0.00", x87::toExtended(-INFINITY), ','), "-INF");
+    EXPECT_EQ(FormatFloat("0.00", x87::toExtended(NAN), ','), "NAN");
     EXPECT_THROW(FormatFloat("0.000", Extended(1.0), ','), std::invalid_argument);
 }
 

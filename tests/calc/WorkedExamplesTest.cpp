@@ -3,7 +3,11 @@
 #include "calc/NumberText.h"
 #include "calc/Zinsberechnung.h"
 
+#include "tests/oracle/X87.h"
+
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 #include <charconv>
 #include <cstdio>
@@ -22,7 +26,7 @@ std::string shortest(double v) {
 // 20 significant digits of an extended value, as "d.ddd...e+XX".
 std::string digits20(Extended v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.19Le", v.value());
+    std::snprintf(buf, sizeof buf, "%.19Le", x87::toLongDouble(v));
     return buf;
 }
 
@@ -62,6 +66,10 @@ struct Row {
     const char* shownZinsertrag;
     const char* shownRendite;
 };
+
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << "row " << row.row;
+}
 
 class WorkedExamples : public ::testing::TestWithParam<Row> {
 protected:
@@ -171,7 +179,7 @@ TEST(Zinsberechnung, RateOfOnePercentIsK) {
     InitFloatEnvironment();
     EXPECT_EQ(rateOf("1"), K);
     // K is the double nearest 1/36000, not the extended one
-    EXPECT_NE(ext(K), Extended::fromLongDouble(1.0L / 36000.0L));
+    EXPECT_NE(ext(K), x87::toExtended(1.0L / 36000.0L));
 }
 
 TEST(Zinsberechnung, OverflowRaisesAndReturnsNothing) {

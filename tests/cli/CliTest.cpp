@@ -2,6 +2,8 @@
 #include "calc/Zinsberechnung.h"
 #include "cli/Batch.h"
 
+#include "tests/oracle/X87.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -115,7 +117,7 @@ TEST(Batch, AnswersEveryLineWithOneLine) {
 // values with 21 significant digits.
 std::string exact21(Extended v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.20Le", v.value());
+    std::snprintf(buf, sizeof buf, "%.20Le", x87::toLongDouble(v));
     return buf;
 }
 

@@ -8,6 +8,8 @@
 #include "calc/Extended.h"
 #include "calc/FloatEnvironment.h"
 
+#include "tests/oracle/X87.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -264,7 +266,7 @@ TEST_P(ArithmeticOracle, ExtendedOperationRoundsOnceToNearestEven) {
 
     for (int k = 0; k < CasesPerOperation; ++k) {
         const Operands o = drawOperands(op, rng);
-        const Extended a = Extended::fromLongDouble(o.a), b = Extended::fromLongDouble(o.b);
+        const Extended a = x87::toExtended(o.a), b = x87::toExtended(o.b);
         Extended got;
         switch (op) {
         case Op::Add:
@@ -290,16 +292,16 @@ TEST_P(ArithmeticOracle, ExtendedOperationRoundsOnceToNearestEven) {
         oracle::finishExtended(z, ternary);
         if (mpfr_nan_p(z)) { // 0/0 from two zero draws
             ++nans;
-            if (!std::isnan(got.value()) && ++mismatches <= 5)
+            if (!std::isnan(x87::toLongDouble(got)) && ++mismatches <= 5)
                 examples.push_back(oracle::describe(o.a) + name(op) + oracle::describe(o.b) +
                                    " should be NaN");
             continue;
         }
         const long double want = mpfr_get_ld(z, MPFR_RNDN); // exact: z fits the format
-        if (!(oracle::bitsOf(got.value()) == oracle::bitsOf(want)) && ++mismatches <= 5)
-            examples.push_back(oracle::describe(o.a) + " " + name(op) + " " +
-                               oracle::describe(o.b) + " = " + oracle::describe(got.value()) +
-                               ", MPFR " + oracle::describe(want));
+        if (!(oracle::bitsOf(x87::toLongDouble(got)) == oracle::bitsOf(want)) && ++mismatches <= 5)
+            examples.push_back(
+                oracle::describe(o.a) + " " + name(op) + " " + oracle::describe(o.b) + " = " +
+                oracle::describe(x87::toLongDouble(got)) + ", MPFR " + oracle::describe(want));
     }
     EXPECT_EQ(mismatches, 0) << ::testing::PrintToString(examples);
     EXPECT_LT(nans, CasesPerOperation / 1000);
@@ -379,7 +381,7 @@ TEST(StoreOracle, RoundsOnceToNearestEvenAndOverflowsPastTheLargestDouble) {
             ++ties; // halfway between two normal doubles
         bool overflow = false;
         const double want = oracle::roundToDouble(x, overflow);
-        const Extended e = Extended::fromLongDouble(v);
+        const Extended e = x87::toExtended(v);
 
         const double plain = ostavel::roundToDouble(e);
         if (oracle::bitsOf(plain) != oracle::bitsOf(want))

@@ -10,6 +10,8 @@
 #include "calc/NumberText.h"
 #include "calc/Zinsberechnung.h"
 
+#include "tests/oracle/X87.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,6 +113,40 @@ private:
     }
 
     Number a_{64}, b_{64}, t_{64};
+};
+
+// The computation a third time, on the x87 unit: long double operations
+// round once to 64 bits, each store into a double rounds once more.
+struct X87Model {
+    static std::optional<Model::Result> run(double P, int N, double r, int T) {
+        auto store = [](long double v) {
+            const double d = static_cast<double>(v);
+            if (std::isinf(d))
+                throw Overflow{};
+            return d;
+        };
+        try {
+            double C = P;
+            double D = store(static_cast<long double>(r) * C);
+            double A = +0.0;
+            bool flag = false;
+            for (int i = 1; i <= N; ++i) {
+                A = store(static_cast<long double>(A) + D);
+                flag = false;
+                if (i % T == 0) {
+                    C = store(static_cast<long double>(P) + A);
+                    flag = true;
+                    D = store(static_cast<long double>(r) * C);
+                }
+            }
+            if (!flag)
+                C = store(static_cast<long double>(N % T) * D + C);
+            const long double c = C;
+            return Model::Result{C, c - P, ((c / P - 1) * 36000) / N};
+        } catch (const Overflow&) {
+            return std::nullopt;
+        }
+    }
 };
 
 using Rng = std::mt19937_64;
@@ -221,16 +257,35 @@ long double drawPercent(Rng& rng) {
     }
 }
 
+// Ten shards of deposits, so that ctest can spread them over the cores.
 #ifdef OSTAVEL_ORACLE_SANITIZED
-constexpr int Cases = 2500;
+constexpr int Cases = 250;
 #else
 constexpr int Cases = 10000;
 #endif
+constexpr int Shards = 10;
 
-TEST(ZinsberechnungModel, AgreesToTheLastBitOnRandomDeposits) {
+std::string describe(const std::optional<Model::Result>& r) {
+    if (!r)
+        return "EOverflow";
+    return oracle::describe(r->Endkapital) + " " + oracle::describe(r->Zinsertrag) + " " +
+           oracle::describe(r->Rendite);
+}
+
+bool same(const std::optional<Model::Result>& x, const std::optional<Model::Result>& y) {
+    if (!x || !y)
+        return !x && !y;
+    return oracle::bitsOf(x->Endkapital) == oracle::bitsOf(y->Endkapital) &&
+           oracle::bitsOf(x->Zinsertrag) == oracle::bitsOf(y->Zinsertrag) &&
+           oracle::bitsOf(x->Rendite) == oracle::bitsOf(y->Rendite);
+}
+
+class ZinsberechnungModel : public ::testing::TestWithParam<int> {};
+
+TEST_P(ZinsberechnungModel, AgreesToTheLastBitOnRandomDeposits) {
     InitFloatEnvironment();
     oracle::useExtendedRange();
-    Rng rng(0x2B1E5);
+    Rng rng(0x2B1E5 + static_cast<unsigned>(GetParam()));
     Model model;
     int compared = 0, overflows = 0, mismatches = 0;
     int perInterval[4] = {};
@@ -250,9 +305,14 @@ TEST(ZinsberechnungModel, AgreesToTheLastBitOnRandomDeposits) {
         c.N = drawDays(rng, c.T);
         c.P = drawAmount(rng);
         c.x = drawPercent(rng);
+        if (compared % 50 == 0) { // an amount that overflows for sure, so every shard sees some
+            c.P = logUniform(rng, 1e300, 1.7e308);
+            c.N = uniform(rng, 20000, HighestDuration);
+            c.x = 90.0L;
+        }
 
         // The daily rate as the calculate command forms it, both ways.
-        const double r = dbl(Extended::fromLongDouble(c.x) * K);
+        const double r = dbl(x87::toExtended(c.x) * K);
         if (oracle::bitsOf(r) != oracle::bitsOf(model.dailyRate(c.x))) {
             note(c, "daily rate " + oracle::describe(r) + ", model " +
                         oracle::describe(model.dailyRate(c.x)));
@@ -268,26 +328,18 @@ TEST(ZinsberechnungModel, AgreesToTheLastBitOnRandomDeposits) {
         }
         ++compared;
         ++perInterval[interval];
+        std::optional<Model::Result> got;
         try {
-            const Zinsergebnis got = Zinsberechnung(c.P, c.N, r, c.T);
-            if (!want) {
-                note(c, "no overflow, model overflows");
-            } else if (oracle::bitsOf(got.Endkapital) != oracle::bitsOf(want->Endkapital) ||
-                       !(oracle::bitsOf(got.Zinsertrag.value()) ==
-                         oracle::bitsOf(want->Zinsertrag)) ||
-                       !(oracle::bitsOf(got.Rendite.value()) == oracle::bitsOf(want->Rendite))) {
-                note(c, "got " + oracle::describe(got.Endkapital) + " " +
-                            oracle::describe(got.Zinsertrag.value()) + " " +
-                            oracle::describe(got.Rendite.value()) + ", model " +
-                            oracle::describe(want->Endkapital) + " " +
-                            oracle::describe(want->Zinsertrag) + " " +
-                            oracle::describe(want->Rendite));
-            }
+            const Zinsergebnis z = Zinsberechnung(c.P, c.N, r, c.T);
+            got = Model::Result{z.Endkapital, x87::toLongDouble(z.Zinsertrag),
+                                x87::toLongDouble(z.Rendite)};
         } catch (const EOverflow&) {
             ++overflows;
-            if (want)
-                note(c, "EOverflow, model computes " + oracle::describe(want->Endkapital));
         }
+        const std::optional<Model::Result> hardware = X87Model::run(c.P, c.N, r, c.T);
+        if (!same(got, want) || !same(got, hardware))
+            note(c, "got " + describe(got) + ", MPFR model " + describe(want) + ", x87 model " +
+                        describe(hardware));
     }
     EXPECT_EQ(mismatches, 0) << ::testing::PrintToString(examples);
     EXPECT_GT(overflows, 0);
@@ -296,9 +348,14 @@ TEST(ZinsberechnungModel, AgreesToTheLastBitOnRandomDeposits) {
         EXPECT_GT(n, Cases / 8);
 }
 
+INSTANTIATE_TEST_SUITE_P(Shards, ZinsberechnungModel, ::testing::Range(0, Shards),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Shard" + std::to_string(info.param);
+                         });
+
 // The model agrees with the worked figures for the widest growth and for
 // an overflow, so a shared mistake cannot pass as agreement.
-TEST(ZinsberechnungModel, ReproducesTheExtremes) {
+TEST(ZinsberechnungModelExtremes, ReproducesTheWorkedFigures) {
     InitFloatEnvironment();
     oracle::useExtendedRange();
     Model model;

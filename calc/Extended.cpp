@@ -1,0 +1,300 @@
+#include "Extended.h"
+
+#include "Wide.h"
+
+namespace ostavel {
+
+namespace {
+
+constexpr std::uint64_t TopBit = 1ULL << 63;
+constexpr int Bias = Extended::ExponentBias;
+
+// The invalid operation's result, the x87 unit's "indefinite": a negative quiet NaN.
+constexpr Extended DefaultNaN =
+    Extended::fromBits(true, Extended::MaxBiasedExponent, 0xC000000000000000u);
+
+constexpr Extended infinity(bool negative) {
+    return Extended::fromBits(negative, Extended::MaxBiasedExponent, TopBit);
+}
+
+constexpr Extended zero(bool negative) {
+    return Extended::fromBits(negative, 0, 0);
+}
+
+Extended quieted(Extended nan) {
+    return Extended::fromBits(nan.negative(), nan.biasedExponent(),
+                              nan.significand() | 0xC000000000000000u);
+}
+
+// A finite nonzero value as significand (leading bit set) times
+// 2^(exponent - 63): the exponent is that of the leading bit.
+struct Unpacked {
+    bool negative;
+    int exponent;
+    std::uint64_t significand;
+};
+
+Unpacked unpack(Extended v) {
+    const int biased = v.biasedExponent();
+    const std::uint64_t s = v.significand();
+    const int shift = countLeadingZeros(s);
+    // Exponent 0 holds subnormals, scaled as exponent 1.
+    return {v.negative(), (biased == 0 ? 1 : biased) - Bias - shift, s << shift};
+}
+
+// The one rounding of every operation: an exact result given as a 128-bit
+// significand (leading bit at bit 127, anything lost below folded into bit
+// 0) times 2^(exponent - 127), rounded to nearest even to 64 bits within the
+// extended range: past the largest value it is infinite, below the smallest
+// normal it keeps the bits a subnormal holds.
+Extended roundAndPack(bool negative, int exponent, U128 significand) {
+    int biased = exponent + Bias;
+    if (biased < 1) {
+        significand = shiftRightSticky(significand, static_cast<unsigned>(1 - biased));
+        biased = 0;
+    }
+    std::uint64_t kept = significand.hi;
+    const std::uint64_t rest = significand.lo;
+    if (rest > TopBit || (rest == TopBit && (kept & 1) != 0)) {
+        ++kept;
+        if (kept == 0) { // carried out of the top
+            kept = TopBit;
+            ++biased;
+        }
+    }
+    if (biased == 0 && (kept & TopBit) != 0)
+        biased = 1; // a subnormal rounded up to the smallest normal value
+    if (biased >= Extended::MaxBiasedExponent)
+        return infinity(negative);
+    return Extended::fromBits(negative, static_cast<std::uint16_t>(biased), kept);
+}
+
+// a + b for finite nonzero operands, |a| >= |b|.
+Extended addMagnitudes(Unpacked a, Unpacked b, bool subtract) {
+    // Both significands with their leading bit at bit 126, one bit of room
+    // for a carry. An addend shifted further than 63 places loses bits into
+    // the sticky bit only; then the difference cancels at most one bit, so
+    // they stay far below the rounding position.
+    const U128 big{a.significand >> 1, a.significand << 63};
+    const U128 small = shiftRightSticky(U128{b.significand >> 1, b.significand << 63},
+                                        static_cast<unsigned>(a.exponent - b.exponent));
+    const U128 sum = subtract ? big - small : big + small;
+    if (sum.isZero())
+        return zero(false); // an exact zero difference is +0 when rounding to nearest
+    const int leading = countLeadingZeros(sum); // 0, or more after cancellation
+    return roundAndPack(a.negative, a.exponent + 1 - leading,
+                        shiftLeft(sum, static_cast<unsigned>(leading)));
+}
+
+bool magnitudeBelow(Unpacked a, Unpacked b) {
+    return a.exponent < b.exponent || (a.exponent == b.exponent && a.significand < b.significand);
+}
+
+Extended add(Extended a, Extended b) {
+    if (a.isNaN())
+        return quieted(a);
+    if (b.isNaN())
+        return quieted(b);
+    if (a.isInfinite()) {
+        if (b.isInfinite() && a.negative() != b.negative())
+            return DefaultNaN;
+        return a;
+    }
+    if (b.isInfinite())
+        return b;
+    if (a.isZero()) {
+        if (b.isZero())
+            return zero(a.negative() && b.negative());
+        return b;
+    }
+    if (b.isZero())
+        return a;
+    Unpacked ua = unpack(a), ub = unpack(b);
+    if (magnitudeBelow(ua, ub))
+        std::swap(ua, ub);
+    return addMagnitudes(ua, ub, ua.negative != ub.negative);
+}
+
+} // namespace
+
+Extended::Extended(double v) {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((1ULL << 52) - 1);
+    if (biased == 0x7FF) {
+        *this = fraction == 0 ? infinity(negative)
+                              : fromBits(negative, MaxBiasedExponent, TopBit | (fraction << 11));
+    } else if (biased == 0) {
+        if (fraction == 0) {
+            *this = zero(negative);
+        } else { // a subnormal double is a normal extended value
+            const int shift = countLeadingZeros(fraction);
+            *this = fromBits(negative, static_cast<std::uint16_t>(-1074 + 63 - shift + Bias),
+                             fraction << shift);
+        }
+    } else {
+        *this = fromBits(negative, static_cast<std::uint16_t>(biased - 1023 + Bias),
+                         TopBit | (fraction << 11));
+    }
+}
+
+Extended::Extended(std::int32_t v) {
+    if (v == 0)
+        return;
+    const bool negative = v < 0;
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(v))
+                 : static_cast<std::uint64_t>(v);
+    const int shift = countLeadingZeros(magnitude);
+    *this = fromBits(negative, static_cast<std::uint16_t>(63 - shift + Bias), magnitude << shift);
+}
+
+Extended operator+(Extended a, Extended b) {
+    return add(a, b);
+}
+
+Extended operator-(Extended a, Extended b) {
+    return add(a, -b);
+}
+
+Extended operator*(Extended a, Extended b) {
+    if (a.isNaN())
+        return quieted(a);
+    if (b.isNaN())
+        return quieted(b);
+    const bool negative = a.negative() != b.negative();
+    if (a.isInfinite() || b.isInfinite()) {
+        if (a.isZero() || b.isZero())
+            return DefaultNaN;
+        return infinity(negative);
+    }
+    if (a.isZero() || b.isZero())
+        return zero(negative);
+    const Unpacked ua = unpack(a), ub = unpack(b);
+    const U128 product = multiplyWide(ua.significand, ub.significand); // bit 127 or 126 leads
+    const int leading = countLeadingZeros(product);
+    return roundAndPack(negative, ua.exponent + ub.exponent + 1 - leading,
+                        shiftLeft(product, static_cast<unsigned>(leading)));
+}
+
+Extended operator/(Extended a, Extended b) {
+    if (a.isNaN())
+        return quieted(a);
+    if (b.isNaN())
+        return quieted(b);
+    const bool negative = a.negative() != b.negative();
+    if (a.isInfinite())
+        return b.isInfinite() ? DefaultNaN : infinity(negative);
+    if (b.isInfinite())
+        return zero(negative);
+    if (b.isZero())
+        return a.isZero() ? DefaultNaN : infinity(negative);
+    if (a.isZero())
+        return zero(negative);
+    const Unpacked ua = unpack(a), ub = unpack(b);
+    // 66 quotient bits of the significands, one at a time: floor(a / b * 2^65),
+    // so bit 65 or 64 leads; the remainder tells whether anything is left below.
+    std::uint64_t remainder = ua.significand;
+    bool carry = false; // the remainder has outgrown 64 bits, so it exceeds the divisor
+    U128 quotient;
+    for (int k = 0; k < 66; ++k) {
+        const bool bit = carry || remainder >= ub.significand;
+        if (bit)
+            remainder -= ub.significand;
+        quotient = shiftLeft(quotient, 1);
+        quotient.lo |= bit ? 1u : 0u;
+        if (k < 65) {
+            carry = (remainder & TopBit) != 0;
+            remainder <<= 1;
+        }
+    }
+    const int leading = countLeadingZeros(quotient);
+    U128 significand = shiftLeft(quotient, static_cast<unsigned>(leading));
+    significand.lo |= remainder != 0 ? 1u : 0u;
+    return roundAndPack(negative, ua.exponent - ub.exponent + 62 - leading, significand);
+}
+
+bool operator==(Extended a, Extended b) {
+    if (a.isNaN() || b.isNaN())
+        return false;
+    if (a.isZero() && b.isZero())
+        return true;
+    return a.negative() == b.negative() && a.biasedExponent() == b.biasedExponent() &&
+           a.significand() == b.significand();
+}
+
+bool operator<(Extended a, Extended b) {
+    if (a.isNaN() || b.isNaN() || (a.isZero() && b.isZero()))
+        return false;
+    if (a.negative() != b.negative())
+        return a.negative();
+    const bool magnitudeLess =
+        a.biasedExponent() < b.biasedExponent() ||
+        (a.biasedExponent() == b.biasedExponent() && a.significand() < b.significand());
+    const bool magnitudeEqual =
+        a.biasedExponent() == b.biasedExponent() && a.significand() == b.significand();
+    return a.negative() ? !magnitudeLess && !magnitudeEqual : magnitudeLess;
+}
+
+Extended trunc(Extended v) {
+    if (!v.isFinite() || v.isZero())
+        return v;
+    const Unpacked u = unpack(v);
+    if (u.exponent < 0)
+        return zero(v.negative());
+    if (u.exponent >= 63)
+        return v;
+    const std::uint64_t whole = u.significand & ~((TopBit >> u.exponent) - 1);
+    return Extended::fromBits(v.negative(), v.biasedExponent(), whole);
+}
+
+double roundToDouble(Extended v) {
+    const std::uint64_t sign = v.negative() ? TopBit : 0;
+    if (v.isNaN())
+        return std::bit_cast<double>(sign | 0x7FF8000000000000u | (v.significand() << 1 >> 12));
+    if (v.isInfinite())
+        return std::bit_cast<double>(sign | 0x7FF0000000000000u);
+    if (v.isZero())
+        return std::bit_cast<double>(sign);
+    const Unpacked u = unpack(v);
+    // Bits of the significand below the double's last place: 11 for a normal
+    // double, more for a subnormal one.
+    const int dropped = u.exponent >= -1022 ? 11 : 11 + (-1022 - u.exponent);
+    if (dropped > 64) // below half the smallest subnormal
+        return std::bit_cast<double>(sign);
+    const std::uint64_t kept = dropped == 64 ? 0 : u.significand >> dropped;
+    const std::uint64_t rest = dropped == 64 ? u.significand : u.significand << (64 - dropped);
+    std::uint64_t rounded = kept;
+    if (rest > TopBit || (rest == TopBit && (kept & 1) != 0))
+        ++rounded;
+    if (dropped > 11) // subnormal; rounding up into 2^52 gives the smallest normal's bits
+        return std::bit_cast<double>(sign | rounded);
+    int exponent = u.exponent;
+    if (rounded == 1ULL << 53) {
+        rounded >>= 1;
+        ++exponent;
+    }
+    if (exponent > 1023)
+        return std::bit_cast<double>(sign | 0x7FF0000000000000u);
+    return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(exponent + 1023) << 52) |
+                                 (rounded & ((1ULL << 52) - 1)));
+}
+
+namespace detail {
+
+Extended roundToExtended(bool negative, int exponent, std::uint64_t hi, std::uint64_t lo) {
+    return roundAndPack(negative, exponent, U128{hi, lo});
+}
+
+double dblOfSumSlow(double a, double b) {
+    return dbl(Extended(a) + Extended(b));
+}
+
+double dblOfProductSlow(double a, double b) {
+    return dbl(Extended(a) * Extended(b));
+}
+
+} // namespace detail
+
+} // namespace ostavel
