@@ -1,14 +1,20 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/FloatEnvironment.h"
-#include "cli/Batch.h"
+#include "cli/Program.h"
+#include "cli/StandardStreams.h"
+#include "cli/System.h"
 
+#include <cstdio>
 #include <iostream>
-#include <string>
-#include <vector>
 
 int main(int argc, char** argv) {
+    using namespace ostavel::cli;
     ostavel::InitFloatEnvironment();
-    std::ios::sync_with_stdio(false);
-    const std::vector<std::string> args(argv, argv + argc);
-    return ostavel::cli::Main(args, std::cin, std::cout, std::cerr,
-                              ostavel::cli::LocaleDecimalSeparator());
+    system::UseBinaryStandardStreams();
+    StdioBuffer input(stdin, "standard input"), output(stdout, "standard output");
+    std::istream in(&input);
+    std::ostream out(&output);
+    return Main(system::CommandLineWords(argc, argv), in, out, std::cerr,
+                system::LocaleDecimalSeparator(), system::LineEnd);
 }

@@ -1,12 +1,14 @@
 // ostavel-calc as a whole: any command line (NUL-separated words before the
 // first 0x01 byte) and any standard input (the bytes after it). The exit code
-// and both output streams are what the command line's rules say: usage text
-// and 2 for wrong use, the three lines and 0 for a computed case, the warning
-// and 1, the overflow and 3, one answer per line in batch mode.
+// and both output streams are what the command line's rules say: one line and
+// a hint to --help with 2 for wrong use, the usage or version text and 0 for
+// --help and --version, the three lines and 0 for a computed case, the
+// warning and 1, the overflow and 3, one answer per line in batch mode.
 
 #include "Reference.h"
 
 #include "cli/Batch.h"
+#include "cli/Program.h"
 
 #include <sstream>
 #include <vector>
@@ -51,14 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int code = ostavel::cli::Main(args, in, out, err, localeSeparator);
 
     // The command line by its rules.
-    enum class Use { Wrong, Help, Batch, Single } use = Use::Single;
+    enum class Use { Wrong, Help, Version, Batch, Single } use = Use::Single;
     ostavel::cli::Options options;
     options.separator = localeSeparator;
     bool batch = false, ended = false;
     std::vector<std::string> texts;
     for (std::size_t k = 1; k < args.size() && use == Use::Single; ++k) {
         const std::string& a = args[k];
-        if (ended || !a.starts_with("--"))
+        if (ended || (!a.starts_with("--") && a != "-h" && a != "-V"))
             texts.push_back(a);
         else if (a == "--")
             ended = true;
@@ -66,10 +68,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             options.exact = true;
         else if (a == "--batch")
             batch = true;
-        else if (a == "--help")
+        else if (a == "--help" || a == "-h")
             use = Use::Help;
-        else if (a.starts_with("--separator=")) {
-            const auto c = ostavel::SingleCharacter(std::string_view(a).substr(12));
+        else if (a == "--version" || a == "-V")
+            use = Use::Version;
+        else if (a.starts_with("--separator=") || a == "--separator") {
+            const bool joined = a != "--separator";
+            if (!joined && k + 1 == args.size()) {
+                use = Use::Wrong;
+                break;
+            }
+            const auto c = ostavel::SingleCharacter(joined ? std::string_view(a).substr(12)
+                                                           : std::string_view(args[++k]));
             if (!c || *c < 0x20 || *c == 0x7F)
                 use = Use::Wrong;
             else
@@ -86,12 +96,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string o = out.str(), e = err.str();
     switch (use) {
-    case Use::Wrong:
-        FUZZ_CHECK(code == 2 && o.empty() && e.find("Aufruf: ostavel-calc") != std::string::npos,
-                   what);
+    case Use::Wrong: {
+        const std::string hint = "\nTry 'ostavel-calc --help' for more information.\n";
+        FUZZ_CHECK(code == 2 && o.empty() && e.starts_with("ostavel-calc: ") &&
+                       e.ends_with(hint) && e.find('\n') == e.size() - hint.size(),
+                   what + " gave " + e);
         return 0;
+    }
     case Use::Help:
-        FUZZ_CHECK(code == 0 && e.empty() && o.starts_with("Aufruf: ostavel-calc"), what);
+        FUZZ_CHECK(code == 0 && e.empty() && o == ostavel::cli::UsageText, what);
+        return 0;
+    case Use::Version:
+        FUZZ_CHECK(code == 0 && e.empty() && o.starts_with("ostavel-calc "), what);
         return 0;
     case Use::Batch: {
         FUZZ_CHECK(code == 0 && e.empty(), what);

@@ -1,0 +1,103 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/Options.h"
+
+#include <string_view>
+
+namespace ostavel::cli {
+
+namespace {
+
+constexpr std::string_view SeparatorOption = "--separator";
+constexpr std::size_t TextCount = 4;
+
+// A control character as separator would break the lines and fields of the
+// output.
+bool isPrintable(char32_t c) {
+    return c >= 0x20 && c != 0x7F;
+}
+
+// A word of the command line inside a message: in quotes, its control
+// characters escaped, so that the message stays one line.
+std::string quoted(std::string_view word) {
+    constexpr std::string_view Hex = "0123456789abcdef";
+    std::string out = "'";
+    for (const char c : word) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (byte < 0x20 || byte == 0x7F)
+            out += {'\\', 'x', Hex[byte >> 4], Hex[byte & 0xF]};
+        else
+            out += c;
+    }
+    return out + "'";
+}
+
+} // namespace
+
+std::variant<CommandLine, WrongUse> ParseCommandLine(const std::vector<std::string>& words,
+                                                     DecimalSeparator localeSeparator) {
+    CommandLine line;
+    line.options.separator = localeSeparator;
+    bool batch = false;
+    bool optionsEnded = false;
+
+    auto setSeparator = [&](std::string_view text) -> std::optional<WrongUse> {
+        const auto c = SingleCharacter(text);
+        if (!c || !isPrintable(*c))
+            return WrongUse{"the separator must be exactly one printable character, not " +
+                            quoted(text)};
+        line.options.separator = *c;
+        return std::nullopt;
+    };
+
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const std::string_view word = words[k];
+        if (optionsEnded || (!word.starts_with("--") && word != "-h" && word != "-V")) {
+            line.texts.emplace_back(word);
+        } else if (word == "--") {
+            optionsEnded = true;
+        } else if (word == "--exact") {
+            line.options.exact = true;
+        } else if (word == "--batch") {
+            batch = true;
+        } else if (word == "--help" || word == "-h") {
+            line.mode = CommandLine::Mode::Help;
+            return line;
+        } else if (word == "--version" || word == "-V") {
+            line.mode = CommandLine::Mode::Version;
+            return line;
+        } else if (word == SeparatorOption) {
+            if (k + 1 == words.size())
+                return WrongUse{"option '--separator' requires an argument"};
+            if (auto wrong = setSeparator(words[++k]))
+                return *wrong;
+        } else if (word.starts_with(SeparatorOption) && word[SeparatorOption.size()] == '=') {
+            if (auto wrong = setSeparator(word.substr(SeparatorOption.size() + 1)))
+                return *wrong;
+        } else {
+            return WrongUse{"unrecognized option " + quoted(word)};
+        }
+    }
+
+    if (batch) {
+        if (!line.texts.empty())
+            return WrongUse{"--batch reads its cases from standard input; unexpected text " +
+                            quoted(line.texts.front())};
+        line.mode = CommandLine::Mode::Batch;
+        return line;
+    }
+    if (line.texts.size() != TextCount)
+        return WrongUse{"expected 4 texts AMOUNT DAYS RATE INTERVAL, got " +
+                        std::to_string(line.texts.size())};
+    return line;
+}
+
+} // namespace ostavel::cli
