@@ -6,6 +6,8 @@
 
 #include "Reference.h"
 
+#include "calc/TextWindow.h"
+
 #include <vector>
 
 namespace {
@@ -18,40 +20,38 @@ struct Call {
     std::string text;
 };
 
-class RecordingWindow final : public ostavel::WindowOperations {
+// A text window that writes down every call in order.
+class RecordingWindow final : public ostavel::TextWindow {
 public:
-    RecordingWindow(std::array<std::string, 4> entries, fuzz::DecimalSeparator separator)
-        : separator_(separator) {
-        for (std::size_t k = 0; k < 4; ++k)
-            texts_[k] = std::move(entries[k]);
-        texts_[4] = texts_[5] = "0";
-    }
+    RecordingWindow(const std::array<std::string, 4>& entries, fuzz::DecimalSeparator separator)
+        : TextWindow(entries[0], entries[1], entries[2], entries[3], separator) {}
 
     std::string GetText(Control c) override {
         calls.push_back({Call::Kind::GetText, c, {}});
-        return text(c);
+        return TextWindow::GetText(c);
     }
     void SetText(Control c, const std::string& value) override {
         calls.push_back({Call::Kind::SetText, c, value});
-        text(c) = value;
+        TextWindow::SetText(c, value);
     }
-    void SetFocus(Control c) override { calls.push_back({Call::Kind::SetFocus, c, {}}); }
+    void SetFocus(Control c) override {
+        calls.push_back({Call::Kind::SetFocus, c, {}});
+        TextWindow::SetFocus(c);
+    }
     void ShowWarning(const std::string& message) override {
         calls.push_back({Call::Kind::ShowWarning, {}, message});
+        TextWindow::ShowWarning(message);
     }
-    void Beep() override { calls.push_back({Call::Kind::Beep, {}, {}}); }
+    void Beep() override {
+        calls.push_back({Call::Kind::Beep, {}, {}});
+        TextWindow::Beep();
+    }
     fuzz::DecimalSeparator GetDecimalSeparator() override {
         calls.push_back({Call::Kind::GetDecimalSeparator, {}, {}});
-        return separator_;
+        return TextWindow::GetDecimalSeparator();
     }
 
-    std::string& text(Control c) { return texts_[static_cast<std::size_t>(c)]; }
-
     std::vector<Call> calls;
-
-private:
-    std::array<std::string, 6> texts_;
-    fuzz::DecimalSeparator separator_;
 };
 
 std::size_t count(const std::vector<Call>& calls, Call::Kind kind) {
