@@ -54,8 +54,8 @@ const std::string UsageText =
     "\n"
     "  AMOUNT    amount invested in euros, at least 1\n"
     "  DAYS      duration in days, 1 to 50000; decimals are cut off\n"
-    "  RATE      nominal interest rate in percent a year\n"
-    + intervalLines() +
+    "  RATE      nominal interest rate in percent a year\n" +
+    intervalLines() +
     "\n"
     "  --separator=C, --separator C\n"
     "                  the decimal separator, one character\n"

@@ -19,10 +19,10 @@
 // types it answers in (Warning, Zinsergebnis, Extended by its bits) and the
 // start-up floating-point settings.
 
-#include "tests/support/X87.h"
 #include "calc/Berechnen.h"
 #include "calc/Exceptions.h"
 #include "calc/FloatEnvironment.h"
+#include "tests/support/X87.h"
 
 #include <array>
 #include <cmath>
@@ -51,8 +51,8 @@ struct Interval {
     std::string_view name;
     std::int32_t days;
 };
-inline constexpr std::array<Interval, 4> Intervals{{
-    {"monatlich", 30}, {"vierteljährlich", 90}, {"halbjährlich", 180}, {"jährlich", 360}}};
+inline constexpr std::array<Interval, 4> Intervals{
+    {{"monatlich", 30}, {"vierteljährlich", 90}, {"halbjährlich", 180}, {"jährlich", 360}}};
 
 inline std::string warningMessage(Warning warning) {
     switch (warning) {
@@ -80,8 +80,8 @@ inline std::string utf8(DecimalSeparator c) {
         return {byte(0xC0 | (c >> 6)), byte(0x80 | (c & 0x3F))};
     if (c < 0x10000)
         return {byte(0xE0 | (c >> 12)), byte(0x80 | ((c >> 6) & 0x3F)), byte(0x80 | (c & 0x3F))};
-    return {byte(0xF0 | (c >> 18)), byte(0x80 | ((c >> 12) & 0x3F)),
-            byte(0x80 | ((c >> 6) & 0x3F)), byte(0x80 | (c & 0x3F))};
+    return {byte(0xF0 | (c >> 18)), byte(0x80 | ((c >> 12) & 0x3F)), byte(0x80 | ((c >> 6) & 0x3F)),
+            byte(0x80 | (c & 0x3F))};
 }
 
 // The text a refused entry gets back: its default, written with the

@@ -26,9 +26,9 @@ using oracle::Number;
 
 namespace {
 
+using testsupport::coin;
 using testsupport::Rng;
 using testsupport::uniform;
-using testsupport::coin;
 
 constexpr int CasesPerOperation = 1'000'000;
 

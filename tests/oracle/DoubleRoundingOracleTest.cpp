@@ -27,9 +27,9 @@ using namespace ostavel;
 
 namespace {
 
+using testsupport::coin;
 using testsupport::Rng;
 using testsupport::uniform;
-using testsupport::coin;
 
 #ifdef OSTAVEL_ORACLE_SANITIZED
 constexpr long long AdditionsPerShard = 100'000;

@@ -23,9 +23,9 @@ using namespace ostavel;
 
 namespace {
 
+using testsupport::coin;
 using testsupport::Rng;
 using testsupport::uniform;
-using testsupport::coin;
 
 #ifdef OSTAVEL_ORACLE_SANITIZED
 constexpr int Cases = 3'000;

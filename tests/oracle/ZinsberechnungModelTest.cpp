@@ -30,9 +30,9 @@ using oracle::Number;
 
 namespace {
 
+using testsupport::logUniform;
 using testsupport::Rng;
 using testsupport::uniform;
-using testsupport::logUniform;
 
 struct Overflow {};
 
