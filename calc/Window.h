@@ -50,6 +50,15 @@ inline constexpr std::array<ControlInfo, ControlCount> Controls{{
     {Control::EffZinssatz, "EffZinssatz", "0", std::nullopt, ""},
 }};
 
+static_assert(
+    [] {
+        for (std::size_t k = 0; k < Controls.size(); ++k)
+            if (static_cast<std::size_t>(Controls[k].control) != k)
+                return false;
+        return true;
+    }(),
+    "Controls lists every control at the place of its enumerator");
+
 constexpr const ControlInfo& Info(Control control) {
     return Controls[static_cast<std::size_t>(control)];
 }

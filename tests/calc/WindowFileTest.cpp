@@ -117,7 +117,7 @@ TEST(Controls, DefaultsTakeTheSeparatorInForce) {
 
 TEST(Controls, EveryWarningBelongsToItsEntry) {
     for (const ControlInfo& info : Controls) {
-        EXPECT_EQ(info.control, Controls[static_cast<std::size_t>(info.control)].control);
+        EXPECT_EQ(info.warning.has_value(), !info.WarningMessage.empty()) << info.Name;
         if (info.warning) {
             EXPECT_EQ(ControlOf(*info.warning), info.control);
             EXPECT_EQ(WarningMessage(*info.warning), info.WarningMessage);
