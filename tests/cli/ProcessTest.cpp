@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,7 +31,10 @@ std::string slurp(const std::filesystem::path& path) {
 // to the pipe unless ARGS redirect it. `input` holds no single quote.
 Outcome run(const std::string& args, const std::string& input = "",
             const std::string& environment = "LC_ALL=C") {
-    const auto errFile = std::filesystem::path(::testing::TempDir()) / "ostavel-calc-stderr";
+    // One file per test process: ctest runs several at once, and other builds
+    // on the machine share the temporary folder.
+    const auto errFile = std::filesystem::path(::testing::TempDir()) /
+                         ("ostavel-calc-stderr-" + std::to_string(getpid()));
     const std::string command = "printf '%s' '" + input + "' | " + environment + " '" +
                                 std::string(OSTAVEL_CALC) + "' " + args + " 2>'" +
                                 errFile.string() + "'";
@@ -44,6 +48,8 @@ Outcome run(const std::string& args, const std::string& input = "",
     const int status = pclose(pipe);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.err = slurp(errFile);
+    std::error_code ignored;
+    std::filesystem::remove(errFile, ignored);
     return r;
 }
 
