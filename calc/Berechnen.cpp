@@ -6,21 +6,22 @@
 namespace ostavel {
 
 std::string_view WarningMessage(Warning warning) {
-    switch (warning) {
-    case Warning::Anlagebetrag:
-        return "Anlage-Betrag ungültig!";
-    case Warning::Anlagedauer:
-        return "Anlage-Dauer ungültig!";
-    case Warning::Zinssatz:
-        return "Zinssatz ungültig!";
-    case Warning::Zinsverrechnung:
-        return "Bitte Zinsverrechnung auswählen!";
-    }
-    return {};
+    return Info(ControlOf(warning)).WarningMessage;
+}
+
+std::optional<std::string> DefaultText(Control control, DecimalSeparator separator) {
+    const auto text = Info(control).Default;
+    if (!text)
+        return std::nullopt;
+    // Numbers in the table are written with ','; shown with the separator in force.
+    std::string shown;
+    for (const char c : *text)
+        shown += c == ',' ? Utf8(separator) : std::string(1, c);
+    return shown;
 }
 
 std::string DefaultZinssatz(DecimalSeparator separator) {
-    return "1" + Utf8(separator) + "00";
+    return *DefaultText(Control::Zinssatz, separator);
 }
 
 namespace {
@@ -82,11 +83,12 @@ std::optional<std::int32_t> readPeriod(WindowOperations& window) {
     }
 }
 
-CommandOutcome warn(WindowOperations& window, Warning warning, Control entry,
-                    std::optional<std::string> defaultText) {
+// A refused entry: beep, its warning, its default text back, the focus to it.
+CommandOutcome warn(WindowOperations& window, Warning warning, DecimalSeparator separator) {
+    const Control entry = ControlOf(warning);
     window.Beep();
     window.ShowWarning(std::string(WarningMessage(warning)));
-    if (defaultText)
+    if (const auto defaultText = DefaultText(entry, separator))
         window.SetText(entry, *defaultText);
     window.SetFocus(entry);
     return {CommandOutcome::Kind::Warned, warning, {}};
@@ -99,23 +101,21 @@ CommandOutcome Berechnen(WindowOperations& window) {
 
     const auto amount = readAmount(window, separator);
     if (!amount)
-        return warn(window, Warning::Anlagebetrag, Control::Anlagebetrag,
-                    std::string(DefaultAnlagebetrag));
+        return warn(window, Warning::Anlagebetrag, separator);
 
     const auto days = readDuration(window, separator);
     if (!days)
-        return warn(window, Warning::Anlagedauer, Control::Anlagedauer,
-                    std::string(DefaultAnlagedauer));
+        return warn(window, Warning::Anlagedauer, separator);
     // Written back before the rate is read; stays even if a later entry fails.
     window.SetText(Control::Anlagedauer, IntToStr(*days));
 
     const auto rate = readDailyRate(window, separator);
     if (!rate)
-        return warn(window, Warning::Zinssatz, Control::Zinssatz, DefaultZinssatz(separator));
+        return warn(window, Warning::Zinssatz, separator);
 
     const auto period = readPeriod(window);
     if (!period)
-        return warn(window, Warning::Zinsverrechnung, Control::Zinsverrechnung, std::nullopt);
+        return warn(window, Warning::Zinsverrechnung, separator);
 
     const Zinsergebnis result = Zinsberechnung(*amount, *days, *rate, *period);
     window.SetText(Control::Zinsertrag, FormatFloat("0.00", result.Zinsertrag, separator));

@@ -14,7 +14,39 @@
 
 namespace ostavel::cli {
 
-const std::string_view UsageText =
+namespace {
+
+// The INTERVAL lines of the usage text: the names of the interval list,
+// wrapped before the 80th column.
+std::string intervalLines() {
+    constexpr std::size_t Width = 79;
+    const std::string indent(12, ' ');
+    std::string text = "  INTERVAL  crediting interval:";
+    std::size_t column = text.size();
+    const auto add = [&](std::string_view word) {
+        std::size_t length = 0; // in characters, not bytes
+        for (const char c : word)
+            length += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        if (column + 1 + length > Width) {
+            text += "\n" + indent;
+            column = indent.size();
+        } else {
+            text += ' ';
+            ++column;
+        }
+        text += word;
+        column += length;
+    };
+    for (const auto& art : Zinsverrechnungsarten)
+        add(std::string(art.Text) + ",");
+    for (const std::string_view word : {"or", "\"\"", "for", "none"})
+        add(word);
+    return text + "\n";
+}
+
+} // namespace
+
+const std::string UsageText =
     "Usage: ostavel-calc [--separator=C | --separator C] [--exact] AMOUNT DAYS RATE INTERVAL\n"
     "  or:  ostavel-calc [--separator=C | --separator C] [--exact] --batch\n"
     "Compute the interest earned and the yield of a savings deposit, as the\n"
@@ -22,9 +54,8 @@ const std::string_view UsageText =
     "\n"
     "  AMOUNT    amount invested in euros, at least 1\n"
     "  DAYS      duration in days, 1 to 50000; decimals are cut off\n"
-    "  RATE      nominal interest rate in percent a year\n"
-    "  INTERVAL  crediting interval: monatlich, vierteljährlich, halbjährlich,\n"
-    "            jährlich, or \"\" for none\n"
+    "  RATE      nominal interest rate in percent a year\n" +
+    intervalLines() +
     "\n"
     "  --separator=C, --separator C\n"
     "                  the decimal separator, one character\n"

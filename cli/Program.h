@@ -19,7 +19,7 @@ int Main(const std::vector<std::string>& args, std::istream& in, std::ostream& o
          std::ostream& err, DecimalSeparator localeSeparator, std::string_view lineEnd = "\n");
 
 // The texts of --help and --version, lines ended by '\n'.
-extern const std::string_view UsageText;
+extern const std::string UsageText;
 std::string VersionText();
 
 } // namespace ostavel::cli

@@ -60,7 +60,7 @@ void checkLine(std::string_view line, std::string_view answer,
         return;
     case fuzz::Expected::Kind::Warned:
         FUZZ_CHECK(answer == "warning\t" + std::to_string(static_cast<int>(want.warning)) + "\t" +
-                                 std::string(ostavel::WarningMessage(want.warning)),
+                                 fuzz::warningMessage(want.warning),
                    what);
         return;
     case fuzz::Expected::Kind::Computed:

@@ -6,6 +6,8 @@
 
 #include "Reference.h"
 
+#include "calc/TextWindow.h"
+
 #include <vector>
 
 namespace {
@@ -18,40 +20,38 @@ struct Call {
     std::string text;
 };
 
-class RecordingWindow final : public ostavel::WindowOperations {
+// A text window that writes down every call in order.
+class RecordingWindow final : public ostavel::TextWindow {
 public:
-    RecordingWindow(std::array<std::string, 4> entries, fuzz::DecimalSeparator separator)
-        : separator_(separator) {
-        for (std::size_t k = 0; k < 4; ++k)
-            texts_[k] = std::move(entries[k]);
-        texts_[4] = texts_[5] = "0";
-    }
+    RecordingWindow(const std::array<std::string, 4>& entries, fuzz::DecimalSeparator separator)
+        : TextWindow(entries[0], entries[1], entries[2], entries[3], separator) {}
 
     std::string GetText(Control c) override {
         calls.push_back({Call::Kind::GetText, c, {}});
-        return text(c);
+        return TextWindow::GetText(c);
     }
     void SetText(Control c, const std::string& value) override {
         calls.push_back({Call::Kind::SetText, c, value});
-        text(c) = value;
+        TextWindow::SetText(c, value);
     }
-    void SetFocus(Control c) override { calls.push_back({Call::Kind::SetFocus, c, {}}); }
+    void SetFocus(Control c) override {
+        calls.push_back({Call::Kind::SetFocus, c, {}});
+        TextWindow::SetFocus(c);
+    }
     void ShowWarning(const std::string& message) override {
         calls.push_back({Call::Kind::ShowWarning, {}, message});
+        TextWindow::ShowWarning(message);
     }
-    void Beep() override { calls.push_back({Call::Kind::Beep, {}, {}}); }
+    void Beep() override {
+        calls.push_back({Call::Kind::Beep, {}, {}});
+        TextWindow::Beep();
+    }
     fuzz::DecimalSeparator GetDecimalSeparator() override {
         calls.push_back({Call::Kind::GetDecimalSeparator, {}, {}});
-        return separator_;
+        return TextWindow::GetDecimalSeparator();
     }
 
-    std::string& text(Control c) { return texts_[static_cast<std::size_t>(c)]; }
-
     std::vector<Call> calls;
-
-private:
-    std::array<std::string, 6> texts_;
-    fuzz::DecimalSeparator separator_;
 };
 
 std::size_t count(const std::vector<Call>& calls, Call::Kind kind) {
@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(beeps == 0, what);
         FUZZ_CHECK(!wrote(calls, Control::Zinsertrag) && !wrote(calls, Control::EffZinssatz), what);
         FUZZ_CHECK(count(calls, Kind::ShowWarning) == 0 && count(calls, Kind::SetFocus) == 0, what);
-        FUZZ_CHECK(window.text(Control::Anlagedauer) == ostavel::IntToStr(want.days), what);
+        FUZZ_CHECK(window.text(Control::Anlagedauer) == std::to_string(want.days), what);
         return 0;
     }
 
@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(fuzz::hasResultShape(calls[n - 3].text, separator), calls[n - 3].text);
         FUZZ_CHECK(fuzz::hasResultShape(calls[n - 2].text, separator), calls[n - 2].text);
         FUZZ_CHECK(count(calls, Kind::ShowWarning) == 0 && count(calls, Kind::SetFocus) == 0, what);
-        FUZZ_CHECK(window.text(Control::Anlagedauer) == ostavel::IntToStr(want.days), what);
+        FUZZ_CHECK(window.text(Control::Anlagedauer) == std::to_string(want.days), what);
         return 0;
     }
 
@@ -174,12 +174,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t i = n - tail;
     FUZZ_CHECK(calls[i].kind == Kind::Beep, what);
     FUZZ_CHECK(calls[i + 1].kind == Kind::ShowWarning &&
-                   calls[i + 1].text == ostavel::WarningMessage(outcome->warning),
+                   calls[i + 1].text == fuzz::warningMessage(outcome->warning),
                what);
     if (restores) {
-        const std::string defaults[] = {"0", "360", ostavel::DefaultZinssatz(separator)};
         FUZZ_CHECK(calls[i + 2].kind == Kind::SetText && calls[i + 2].control == entry &&
-                       calls[i + 2].text == defaults[k - 1],
+                       calls[i + 2].text == fuzz::restoredText(outcome->warning, separator),
                    what);
     }
     FUZZ_CHECK(calls[n - 1].kind == Kind::SetFocus && calls[n - 1].control == entry, what);
@@ -189,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int later = k; later < 4; ++later)
         FUZZ_CHECK(!read(calls, entryOf[later]), what);
     if (k > 2)
-        FUZZ_CHECK(window.text(Control::Anlagedauer) == ostavel::IntToStr(want.days), what);
+        FUZZ_CHECK(window.text(Control::Anlagedauer) == std::to_string(want.days), what);
     else if (k == 1)
         FUZZ_CHECK(!wrote(calls, Control::Anlagedauer), what);
     return 0;

@@ -129,8 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(code == 3 && o.empty() && e == "Gleitkommaüberlauf.\n", what);
         return 0;
     case fuzz::Expected::Kind::Warned:
-        FUZZ_CHECK(code == 1 && o.empty() &&
-                       e == std::string(ostavel::WarningMessage(want.warning)) + "\n",
+        FUZZ_CHECK(code == 1 && o.empty() && e == fuzz::warningMessage(want.warning) + "\n",
                    what + " gave " + std::to_string(code) + " " + e);
         return 0;
     case fuzz::Expected::Kind::Computed:

@@ -1,15 +1,28 @@
 #pragma once
 
 // What the fuzz targets hold the program to: the reading and writing rules
-// for number texts and the calculate command, written a second time from the
-// rules themselves, plus the failure report that stops a fuzzer.
+// for number texts and the calculate command, and the failure report that
+// stops a fuzzer.
+//
+// A second opinion, not shared code. The rules are written here a second time
+// from their description, with nothing taken from calc/'s rules: the number
+// scanner, the two-decimal cut, the bounds and the constant K, the interval
+// list, the warnings and default texts, the separator's UTF-8 bytes, and the
+// day loop of the interest computation. Shared code would only check that
+// the program agrees with itself; a rule copied wrong in calc/ would pass.
+//
+// What it does share is the arithmetic underneath, not a rule: the extended
+// precision roundings come from the x87 unit (long double, which these
+// targets require, see X87.h), so the day loop here is ordinary long double
+// code, independent of calc/'s software Extended; the tests in tests/oracle
+// hold that software against MPFR and x87. From calc/ it takes only the
+// types it answers in (Warning, Zinsergebnis, Extended by its bits) and the
+// start-up floating-point settings.
 
-#include "tests/oracle/X87.h"
 #include "calc/Berechnen.h"
 #include "calc/Exceptions.h"
 #include "calc/FloatEnvironment.h"
-#include "calc/NumberText.h"
-#include "calc/Zinsberechnung.h"
+#include "tests/support/X87.h"
 
 #include <array>
 #include <cmath>
@@ -23,6 +36,69 @@
 namespace fuzz {
 
 using ostavel::DecimalSeparator;
+using ostavel::Warning;
+
+// The rules' numbers and texts, written out here.
+inline constexpr long double RateFactor = 0x1.D208A5A912E32p-16; // 1/36000 as the nearest double
+inline constexpr double LeastAmount = 1.0;
+inline constexpr long double FewestDays = 1;
+inline constexpr long double MostDays = 50000;
+inline constexpr double LeastDailyRate = 0.00000003;
+inline constexpr double GreatestDailyRate = 0.0025;
+inline constexpr long double DaysPerYearPercent = 36000; // the yield's factor
+
+struct Interval {
+    std::string_view name;
+    std::int32_t days;
+};
+inline constexpr std::array<Interval, 4> Intervals{
+    {{"monatlich", 30}, {"vierteljährlich", 90}, {"halbjährlich", 180}, {"jährlich", 360}}};
+
+inline std::string warningMessage(Warning warning) {
+    switch (warning) {
+    case Warning::Anlagebetrag:
+        return "Anlage-Betrag ungültig!";
+    case Warning::Anlagedauer:
+        return "Anlage-Dauer ungültig!";
+    case Warning::Zinssatz:
+        return "Zinssatz ungültig!";
+    case Warning::Zinsverrechnung:
+        return "Bitte Zinsverrechnung auswählen!";
+    }
+    return "?";
+}
+
+// The separator as UTF-8; a value that is no character (a surrogate or
+// beyond U+10FFFF) is written as U+FFFD.
+inline std::string utf8(DecimalSeparator c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        c = 0xFFFD;
+    const auto byte = [](std::uint32_t v) { return static_cast<char>(v); };
+    if (c < 0x80)
+        return std::string(1, byte(c));
+    if (c < 0x800)
+        return {byte(0xC0 | (c >> 6)), byte(0x80 | (c & 0x3F))};
+    if (c < 0x10000)
+        return {byte(0xE0 | (c >> 12)), byte(0x80 | ((c >> 6) & 0x3F)), byte(0x80 | (c & 0x3F))};
+    return {byte(0xF0 | (c >> 18)), byte(0x80 | ((c >> 12) & 0x3F)), byte(0x80 | ((c >> 6) & 0x3F)),
+            byte(0x80 | (c & 0x3F))};
+}
+
+// The text a refused entry gets back: its default, written with the
+// separator in force.
+inline std::string restoredText(Warning warning, DecimalSeparator separator) {
+    switch (warning) {
+    case Warning::Anlagebetrag:
+        return "0";
+    case Warning::Anlagedauer:
+        return "360";
+    case Warning::Zinssatz:
+        return "1" + utf8(separator) + "00";
+    case Warning::Zinsverrechnung:
+        break;
+    }
+    return "";
+}
 
 [[noreturn]] inline void fail(const char* file, int line, const char* what,
                               const std::string& detail) {
@@ -77,7 +153,7 @@ inline bool isDigit(char c) {
 // value is the decimal number rounded once to extended, here by strtold on a
 // plain C-locale text; beyond the extended range the text is invalid.
 inline std::optional<long double> readNumber(std::string_view text, DecimalSeparator separator) {
-    const std::string sep = ostavel::Utf8(separator);
+    const std::string sep = utf8(separator);
     std::size_t i = 0;
     auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
     auto more = [&] { return i < text.size(); };
@@ -137,7 +213,7 @@ inline bool increment(std::string& digits) {
 // say: 18 significant digits, the cut to two decimals (first dropped digit 5
 // or more rounds away from zero), exponent form past 18 integer digits.
 inline std::string writeTwoDecimals(long double value, DecimalSeparator separator) {
-    const std::string sep = ostavel::Utf8(separator);
+    const std::string sep = utf8(separator);
     const bool negative = std::signbit(value);
     const long double magnitude = std::fabs(value);
     if (magnitude == 0)
@@ -198,7 +274,7 @@ inline bool allDigits(std::string_view s) {
 }
 
 inline bool hasResultShape(std::string_view text, DecimalSeparator separator) {
-    const std::string sep = ostavel::Utf8(separator);
+    const std::string sep = utf8(separator);
     const bool negative = text.starts_with('-');
     const std::string_view body = text.substr(negative ? 1 : 0);
 
@@ -244,10 +320,48 @@ struct Expected {
     ostavel::Zinsergebnis result{};
 };
 
+// The interest computation by its day loop, in x87 extended precision: every
+// long double operation rounds once to 64 bits, every store into a double
+// once more to 53. nullopt when a stored double overflows.
+inline std::optional<ostavel::Zinsergebnis> interest(double P, std::int32_t N, double r,
+                                                     std::int32_t T) {
+    const auto store = [](long double v, double& to) {
+        to = static_cast<double>(v);
+        return !std::isinf(to);
+    };
+    double C = P;
+    double D;
+    double A = 0;
+    if (!store(static_cast<long double>(r) * C, D))
+        return std::nullopt;
+    bool periodEnd = false;
+    for (std::int32_t day = 1; day <= N; ++day) {
+        if (!store(static_cast<long double>(A) + D, A))
+            return std::nullopt;
+        periodEnd = day % T == 0;
+        if (periodEnd) {
+            if (!store(static_cast<long double>(P) + A, C))
+                return std::nullopt;
+            if (!store(static_cast<long double>(r) * C, D))
+                return std::nullopt;
+        }
+    }
+    if (!periodEnd) {
+        const long double rest = static_cast<long double>(N % T) * D;
+        if (!store(rest + C, C))
+            return std::nullopt;
+    }
+    const long double earned = static_cast<long double>(C) - P;
+    long double yield = static_cast<long double>(C) / P;
+    yield = yield - 1;
+    yield = yield * DaysPerYearPercent;
+    yield = yield / static_cast<long double>(N);
+    return ostavel::Zinsergebnis{C, x87::toExtended(earned), x87::toExtended(yield)};
+}
+
 inline Expected expectCommand(std::string_view amount, std::string_view duration,
                               std::string_view rate, std::string_view interval,
                               DecimalSeparator separator) {
-    using ostavel::Warning;
     Expected e;
     auto warned = [&](Warning w) {
         e.kind = Expected::Kind::Warned;
@@ -259,40 +373,40 @@ inline Expected expectCommand(std::string_view amount, std::string_view duration
     if (!a)
         return warned(Warning::Anlagebetrag);
     const double P = static_cast<double>(*a);
-    if (std::isinf(P) || !(P >= 1.0))
+    if (std::isinf(P) || !(P >= LeastAmount))
         return warned(Warning::Anlagebetrag);
 
     const auto d = readNumber(duration, separator);
     if (!d)
         return warned(Warning::Anlagedauer);
     const long double whole = std::trunc(*d);
-    if (!(whole >= 1 && whole <= 50000))
+    if (!(whole >= FewestDays && whole <= MostDays))
         return warned(Warning::Anlagedauer);
     e.days = static_cast<std::int32_t>(whole);
 
     const auto x = readNumber(rate, separator);
     if (!x)
         return warned(Warning::Zinssatz);
-    const long double product = *x * static_cast<long double>(0x1.D208A5A912E32p-16);
+    const long double product = *x * RateFactor;
     const double r = static_cast<double>(product);
-    if (!(r <= 0.0025) || !(r >= 0.00000003))
+    if (!(r <= GreatestDailyRate) || !(r >= LeastDailyRate))
         return warned(Warning::Zinssatz);
 
     std::int32_t T = 0;
-    for (const auto& art : ostavel::Zinsverrechnungsarten)
-        if (interval == art.Text) {
-            T = art.Verrechnungstage;
+    for (const Interval& i : Intervals)
+        if (interval == i.name) {
+            T = i.days;
             break;
         }
     if (T == 0)
         return warned(Warning::Zinsverrechnung);
 
-    try {
-        e.result = ostavel::Zinsberechnung(P, e.days, r, T);
-    } catch (const ostavel::EOverflow&) {
+    const auto result = interest(P, e.days, r, T);
+    if (!result) {
         e.kind = Expected::Kind::Overflow;
         return e;
     }
+    e.result = *result;
     e.zinsertrag = writeTwoDecimals(x87::toLongDouble(e.result.Zinsertrag), separator);
     e.rendite = writeTwoDecimals(x87::toLongDouble(e.result.Rendite), separator);
     return e;

@@ -1,5 +1,6 @@
 #include "calc/Berechnen.h"
 #include "calc/FloatEnvironment.h"
+#include "calc/TextWindow.h"
 
 #include "TestNames.h"
 
@@ -7,7 +8,6 @@
 
 #include <ostream>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -15,48 +15,36 @@ using namespace ostavel;
 
 namespace {
 
-const char* name(Control c) {
-    switch (c) {
-    case Control::Anlagebetrag:
-        return "Anlagebetrag";
-    case Control::Anlagedauer:
-        return "Anlagedauer";
-    case Control::Zinssatz:
-        return "Zinssatz";
-    case Control::Zinsverrechnung:
-        return "Zinsverrechnung";
-    case Control::Zinsertrag:
-        return "Zinsertrag";
-    case Control::EffZinssatz:
-        return "EffZinssatz";
-    }
-    return "?";
+std::string name(Control c) {
+    return std::string(Name(c));
 }
 
-// A window of plain texts that writes down every call in order.
-class RecordingWindow : public WindowOperations {
+// A text window that writes down every call in order.
+class RecordingWindow : public TextWindow {
 public:
-    RecordingWindow(std::string amount, std::string days, std::string rate, std::string interval,
-                    DecimalSeparator separator = ',')
-        : texts{amount, days, rate, interval, "0", "0"}, separator(separator) {}
+    using TextWindow::TextWindow;
 
     std::string GetText(Control c) override {
-        log.push_back(std::string("read ") + name(c));
-        return text(c);
+        log.push_back("read " + name(c));
+        return TextWindow::GetText(c);
     }
     void SetText(Control c, const std::string& t) override {
-        log.push_back(std::string("write ") + name(c) + " " + t);
-        text(c) = t;
+        log.push_back("write " + name(c) + " " + t);
+        TextWindow::SetText(c, t);
     }
-    void SetFocus(Control c) override { log.push_back(std::string("focus ") + name(c)); }
-    void ShowWarning(const std::string& message) override { log.push_back("box " + message); }
-    void Beep() override { log.push_back("beep"); }
-    DecimalSeparator GetDecimalSeparator() override { return separator; }
+    void SetFocus(Control c) override {
+        log.push_back("focus " + name(c));
+        TextWindow::SetFocus(c);
+    }
+    void ShowWarning(const std::string& message) override {
+        log.push_back("box " + message);
+        TextWindow::ShowWarning(message);
+    }
+    void Beep() override {
+        log.push_back("beep");
+        TextWindow::Beep();
+    }
 
-    std::string& text(Control c) { return texts[static_cast<std::size_t>(c)]; }
-
-    std::array<std::string, 6> texts;
-    DecimalSeparator separator;
     std::vector<std::string> log;
 };
 

@@ -1,5 +1,5 @@
 #include "calc/NumberText.h"
-#include "tests/oracle/X87.h"
+#include "tests/support/X87.h"
 
 #include "TestNames.h"
 

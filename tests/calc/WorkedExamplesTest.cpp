@@ -3,7 +3,7 @@
 #include "calc/NumberText.h"
 #include "calc/Zinsberechnung.h"
 
-#include "tests/oracle/X87.h"
+#include "tests/support/X87.h"
 
 #include <gtest/gtest.h>
 

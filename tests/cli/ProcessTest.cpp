@@ -31,7 +31,8 @@ std::string slurp(const std::filesystem::path& path) {
 // to the pipe unless ARGS redirect it. `input` holds no single quote.
 Outcome run(const std::string& args, const std::string& input = "",
             const std::string& environment = "LC_ALL=C") {
-    // One file a process: ctest runs these tests side by side, in both builds.
+    // One file per test process: ctest runs several at once, and other builds
+    // on the machine share the temporary folder.
     const auto errFile = std::filesystem::path(::testing::TempDir()) /
                          ("ostavel-calc-stderr-" + std::to_string(getpid()));
     const std::string command = "printf '%s' '" + input + "' | " + environment + " '" +
@@ -47,7 +48,8 @@ Outcome run(const std::string& args, const std::string& input = "",
     const int status = pclose(pipe);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.err = slurp(errFile);
-    std::filesystem::remove(errFile);
+    std::error_code ignored;
+    std::filesystem::remove(errFile, ignored);
     return r;
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Program.h"
 #include "calc/FloatEnvironment.h"
+#include "calc/Window.h"
 #include "cli/Batch.h"
 #include "cli/ExitCode.h"
 #include "cli/StandardStreams.h"
@@ -139,6 +140,9 @@ TEST(HelpAndVersion, GoToStandardOutputAndSucceed) {
     for (const char* name : {"AMOUNT", "DAYS", "RATE", "INTERVAL", "--separator=C", "--separator C",
                              "--exact", "--batch", "--version"})
         EXPECT_NE(std::string(cli::UsageText).find(name), std::string::npos) << name;
+    // Every interval the command accepts, as the window lists it.
+    for (const auto& art : ostavel::Zinsverrechnungsarten)
+        EXPECT_NE(cli::UsageText.find(std::string(art.Text) + ","), std::string::npos) << art.Text;
 
     for (const char* option : {"--version", "-V"}) {
         const Outcome r = run({option});

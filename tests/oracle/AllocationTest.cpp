@@ -3,6 +3,7 @@
 
 #include "calc/Berechnen.h"
 #include "calc/FloatEnvironment.h"
+#include "calc/TextWindow.h"
 #include "calc/Zinsberechnung.h"
 
 #include <gtest/gtest.h>
@@ -72,33 +73,29 @@ private:
 // A window over six strings. Every text that crosses the interface and is
 // too long for std::string's inline buffer costs one allocation; the window
 // tallies how many the command may therefore make.
-class Window final : public WindowOperations {
+class Window final : public TextWindow {
 public:
-    Window(std::string amount, std::string days, std::string rate, std::string interval) {
-        texts_ = {amount, days, rate, interval, "0", "0"};
-    }
+    using TextWindow::TextWindow;
+
     std::string GetText(Control c) override {
         permitted += isLong(text(c));
-        return text(c);
+        return TextWindow::GetText(c);
     }
     void SetText(Control c, const std::string& value) override {
         permitted += isLong(value);
         NotCounted keep;
-        text(c) = value;
+        TextWindow::SetText(c, value);
     }
-    void SetFocus(Control) override {}
-    void ShowWarning(const std::string& message) override { permitted += isLong(message); }
-    void Beep() override { ++beeps; }
-    DecimalSeparator GetDecimalSeparator() override { return ','; }
-
-    std::string& text(Control c) { return texts_[static_cast<std::size_t>(c)]; }
+    void ShowWarning(const std::string& message) override {
+        permitted += isLong(message);
+        NotCounted keep;
+        TextWindow::ShowWarning(message);
+    }
 
     int permitted = 0;
-    int beeps = 0;
 
 private:
     static bool isLong(const std::string& s) { return s.size() > std::string().capacity(); }
-    std::array<std::string, 6> texts_;
 };
 
 TEST(Allocations, ZinsberechnungAllocatesNothing) {

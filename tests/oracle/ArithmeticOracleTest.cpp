@@ -8,7 +8,8 @@
 #include "calc/Extended.h"
 #include "calc/FloatEnvironment.h"
 
-#include "tests/oracle/X87.h"
+#include "tests/support/Random.h"
+#include "tests/support/X87.h"
 
 #include <gtest/gtest.h>
 
@@ -25,22 +26,16 @@ using oracle::Number;
 
 namespace {
 
-constexpr int CasesPerOperation = 1'000'000;
+using testsupport::coin;
+using testsupport::Rng;
+using testsupport::uniform;
 
-using Rng = std::mt19937_64;
+constexpr int CasesPerOperation = 1'000'000;
 
 __extension__ typedef unsigned __int128 U128; // the exact product of two significands
 
 constexpr unsigned ExtendedBias = 16383;
 constexpr std::uint64_t TopBit = 1ULL << 63;
-
-bool coin(Rng& rng) {
-    return (rng() & 1) != 0;
-}
-
-int uniform(Rng& rng, int lo, int hi) {
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-}
 
 // A finite extended value: significand (top bit set) times 2^(exponent - 63),
 // with the exponent unbiased. Below the normal range it becomes the

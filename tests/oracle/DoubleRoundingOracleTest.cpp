@@ -6,7 +6,8 @@
 // the edge of overflow.
 
 #include "MpfrRounding.h"
-#include "X87.h"
+#include "tests/support/Random.h"
+#include "tests/support/X87.h"
 
 #include "calc/Exceptions.h"
 #include "calc/Extended.h"
@@ -26,6 +27,10 @@ using namespace ostavel;
 
 namespace {
 
+using testsupport::coin;
+using testsupport::Rng;
+using testsupport::uniform;
+
 #ifdef OSTAVEL_ORACLE_SANITIZED
 constexpr long long AdditionsPerShard = 100'000;
 #else
@@ -34,15 +39,6 @@ constexpr long long AdditionsPerShard = 10'000'000;
 constexpr long long ProductsPerShard = AdditionsPerShard / 10;
 constexpr int Shards = 10;
 constexpr int MpfrEvery = 16; // MPFR is slower: it sees every 16th case
-
-using Rng = std::mt19937_64;
-
-int uniform(Rng& rng, int lo, int hi) {
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-}
-bool coin(Rng& rng) {
-    return (rng() & 1) != 0;
-}
 
 double fromBits(std::uint64_t bits) {
     return std::bit_cast<double>(bits);

@@ -5,7 +5,8 @@
 // the fuzz reference writes them on long double.
 
 #include "MpfrRounding.h"
-#include "X87.h"
+#include "tests/support/Random.h"
+#include "tests/support/X87.h"
 
 #include "calc/NumberText.h"
 #include "fuzz/Reference.h"
@@ -22,20 +23,15 @@ using namespace ostavel;
 
 namespace {
 
+using testsupport::coin;
+using testsupport::Rng;
+using testsupport::uniform;
+
 #ifdef OSTAVEL_ORACLE_SANITIZED
 constexpr int Cases = 3'000;
 #else
 constexpr int Cases = 100'000;
 #endif
-
-using Rng = std::mt19937_64;
-
-int uniform(Rng& rng, int lo, int hi) {
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-}
-bool coin(Rng& rng) {
-    return (rng() & 1) != 0;
-}
 
 // Any finite extended value, zero and subnormals included, or one where
 // doubles and the program's values live.

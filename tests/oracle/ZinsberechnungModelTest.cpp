@@ -10,7 +10,8 @@
 #include "calc/NumberText.h"
 #include "calc/Zinsberechnung.h"
 
-#include "tests/oracle/X87.h"
+#include "tests/support/Random.h"
+#include "tests/support/X87.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,10 @@ using namespace ostavel;
 using oracle::Number;
 
 namespace {
+
+using testsupport::logUniform;
+using testsupport::Rng;
+using testsupport::uniform;
 
 struct Overflow {};
 
@@ -148,16 +153,6 @@ struct X87Model {
         }
     }
 };
-
-using Rng = std::mt19937_64;
-
-int uniform(Rng& rng, int lo, int hi) {
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-}
-
-double logUniform(Rng& rng, double lo, double hi) {
-    return std::exp(std::uniform_real_distribution<double>(std::log(lo), std::log(hi))(rng));
-}
 
 // A number text as a user types it, with '.' as the separator.
 std::string decimalText(double value, int decimals) {

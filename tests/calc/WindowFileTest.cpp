@@ -1,0 +1,128 @@
+// The window's file (ui/Unit1.ui) and the table of controls must agree: the
+// names, the texts the window starts with and the list of intervals.
+
+#include "calc/Berechnen.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace ostavel;
+
+namespace {
+
+std::string readWindowFile() {
+    std::ifstream in(OSTAVEL_WINDOW_FILE, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The element of the widget called `name`, "" when there is none.
+std::string widget(const std::string& file, std::string_view name) {
+    const std::string opening = "name=\"" + std::string(name) + "\">";
+    const std::size_t at = file.find(opening);
+    if (at == std::string::npos || file.rfind("<widget ", at) == std::string::npos)
+        return {};
+    const std::size_t end = file.find("</widget>", at);
+    return file.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// The text between the first `open`...`>` and `close` after `from`.
+std::optional<std::string> element(const std::string& text, const std::string& open,
+                                   const std::string& close, std::size_t& from) {
+    const std::size_t start = text.find(open, from);
+    if (start == std::string::npos)
+        return std::nullopt;
+    const std::size_t content = text.find('>', start) + 1;
+    const std::size_t end = text.find(close, content);
+    from = end + close.size();
+    return text.substr(content, end - content);
+}
+
+std::optional<std::string> property(const std::string& widget, const std::string& name) {
+    std::size_t from = 0;
+    const auto body = element(widget, "<property name=\"" + name + "\"", "</property>", from);
+    if (!body)
+        return std::nullopt;
+    from = 0;
+    return element(*body, "<string", "</string>", from);
+}
+
+// The default text: QLineEdit's "text", or the combo box's "Text".
+std::optional<std::string> startText(const std::string& widget) {
+    if (auto text = property(widget, "text"))
+        return text;
+    return property(widget, "Text");
+}
+
+std::vector<std::string> items(const std::string& widget) {
+    std::vector<std::string> list;
+    std::size_t from = 0;
+    const auto body = element(widget, "<property name=\"Items\"", "</property>", from);
+    if (!body)
+        return list;
+    from = 0;
+    while (auto item = element(*body, "<string>", "</string>", from))
+        list.push_back(*item);
+    return list;
+}
+
+TEST(WindowFile, HoldsEveryControlWithItsDefaultText) {
+    const std::string file = readWindowFile();
+    ASSERT_FALSE(file.empty()) << OSTAVEL_WINDOW_FILE;
+    for (const ControlInfo& info : Controls) {
+        const std::string w = widget(file, info.Name);
+        ASSERT_FALSE(w.empty()) << info.Name;
+        const auto text = startText(w);
+        if (info.Default) {
+            ASSERT_TRUE(text.has_value()) << info.Name;
+            EXPECT_EQ(*text, *info.Default) << info.Name;
+        } else {
+            EXPECT_FALSE(text.has_value() && !text->empty()) << info.Name << ": " << *text;
+        }
+    }
+}
+
+TEST(WindowFile, ListsTheIntervalsInOrder) {
+    const std::string file = readWindowFile();
+    std::vector<std::string> expected;
+    for (const auto& art : Zinsverrechnungsarten)
+        expected.emplace_back(art.Text);
+    EXPECT_EQ(items(widget(file, Name(Control::Zinsverrechnung))), expected);
+}
+
+TEST(WindowFile, DefaultsAreAmongTheListedChoices) {
+    // The combo boxes start at one of their own entries.
+    const std::string file = readWindowFile();
+    for (const Control c : {Control::Anlagedauer, Control::Zinssatz}) {
+        const auto list = items(widget(file, Name(c)));
+        ASSERT_FALSE(list.empty()) << Name(c);
+        EXPECT_NE(std::find(list.begin(), list.end(), *Info(c).Default), list.end()) << Name(c);
+    }
+}
+
+TEST(Controls, DefaultsTakeTheSeparatorInForce) {
+    EXPECT_EQ(DefaultText(Control::Zinssatz, U','), "1,00");
+    EXPECT_EQ(DefaultText(Control::Zinssatz, U'.'), "1.00");
+    EXPECT_EQ(DefaultText(Control::Zinssatz, U'\u066B'), "1\u066B00");
+    EXPECT_EQ(DefaultText(Control::Anlagedauer, U'.'), "360");
+    EXPECT_EQ(DefaultText(Control::Zinsverrechnung, U','), std::nullopt);
+}
+
+TEST(Controls, EveryWarningBelongsToItsEntry) {
+    for (const ControlInfo& info : Controls) {
+        EXPECT_EQ(info.warning.has_value(), !info.WarningMessage.empty()) << info.Name;
+        if (info.warning) {
+            EXPECT_EQ(ControlOf(*info.warning), info.control);
+            EXPECT_EQ(WarningMessage(*info.warning), info.WarningMessage);
+        }
+    }
+}
+
+} // namespace
