@@ -7,6 +7,7 @@
 
 #include "calc/Exceptions.h"
 #include "calc/Extended.h"
+#include "tests/support/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@
 #include <random>
 
 using namespace ostavel;
+using testsupport::Rng;
+using testsupport::uniform;
 
 namespace {
 
@@ -48,15 +51,15 @@ std::optional<double> inRuns(double a, double d, std::int32_t days) {
 // A daily amount for a sum near a: its remainder to a's grid u is drawn from
 // the places that matter: near 0, near u/2 (on either side, or exactly), and
 // anywhere.
-double dailyAmount(std::mt19937_64& rng, double a) {
+double dailyAmount(Rng& rng, double a) {
     const int exponent = std::ilogb(a);
     const double u = std::ldexp(1.0, exponent - 52);
-    const int below = std::uniform_int_distribution<int>(1, 40)(rng);
+    const int below = uniform(rng, 1, 40);
     double d = std::ldexp(1.0 + std::uniform_real_distribution<double>(0, 1)(rng),
                           exponent - below); // a >= d
     const double whole = std::floor(d / u) * u;
     const double fraction = std::ldexp(std::uniform_real_distribution<double>(-1, 1)(rng),
-                                       -std::uniform_int_distribution<int>(10, 60)(rng));
+                                       -uniform(rng, 10, 60));
     switch (rng() % 4) {
     case 0:
         d = whole + u / 2; // a tie on every day
@@ -74,7 +77,7 @@ double dailyAmount(std::mt19937_64& rng, double a) {
 }
 
 TEST(DailySum, EqualsTheDaysOneByOne) {
-    std::mt19937_64 rng(0xDA11);
+    Rng rng(0xDA11);
     int compared = 0;
     for (int run = 0; run < Runs; ++run) {
         double a;
@@ -83,20 +86,20 @@ TEST(DailySum, EqualsTheDaysOneByOne) {
             a = 0.0; // the first day of a term
             break;
         case 1: // just below a binade edge, so that the run crosses it
-            a = std::nextafter(std::ldexp(1.0, std::uniform_int_distribution<int>(-30, 60)(rng)),
+            a = std::nextafter(std::ldexp(1.0, uniform(rng, -30, 60)),
                                0.0);
             break;
         case 2: // near the largest double: the run may overflow
             a = DBL_MAX / std::ldexp(1.0 + std::uniform_real_distribution<double>(0, 1)(rng),
-                                     std::uniform_int_distribution<int>(0, 3)(rng));
+                                     uniform(rng, 0, 3));
             break;
         default:
             a = std::ldexp(1.0 + std::uniform_real_distribution<double>(0, 1)(rng),
-                           std::uniform_int_distribution<int>(-30, 60)(rng));
+                           uniform(rng, -30, 60));
             break;
         }
         const double d = dailyAmount(rng, a > 0 ? a : 1.0);
-        const auto days = std::uniform_int_distribution<std::int32_t>(1, 400)(rng);
+        const auto days = uniform(rng, 1, 400);
         const auto want = oneByOne(a, d, days);
         const auto got = inRuns(a, d, days);
         ASSERT_EQ(want.has_value(), got.has_value())
