@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zinsberechnung over the longest term beside the cheapest loop that could
 // do its work: 50000 dependent double additions. The computation's price is
 // its ratio to that chain.

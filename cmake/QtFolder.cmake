@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Ostavel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Qt's code generators (moc, uic, rcc) run only where Qt code lives: calc/ and
 # cli/ and their tests never need them.
 function(add_qt_subdirectory dir)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch mode of ostavel-calc on any input: one output line for every
 // input line, each well formed and saying what the calculate command says
 // for that line's four texts.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculate command on four arbitrary texts against a window that
 // records every call. A run ends in exactly one of three ways: results
 // written (Zinsertrag, then EffZinssatz) and one beep after them; one warning

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FormatFloat("0.00", ...) on any finite extended value with any separator:
 // the text has the pattern's shape and says what the rules say.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ostavel-calc as a whole: any command line (NUL-separated words before the
 // first 0x01 byte) and any standard input (the bytes after it). The exit code
 // and both output streams are what the command line's rules say: one line and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without libFuzzer: runs the target once on every file named on the command
 // line or found in a directory named there, so the seed corpus is an
 // ordinary test under any compiler.

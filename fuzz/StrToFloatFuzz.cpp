@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // StrToFloat on any bytes with any separator: a text either converts, to the
 // value its digits say, or raises EConvertError with its message; nothing
 // else. TryStrToFloat gives the same answer without the exception.

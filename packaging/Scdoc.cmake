@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Ostavel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs scdoc, which reads standard input and writes standard output:
 #   cmake -DSCDOC=scdoc -DINPUT=page.1.scd -DOUTPUT=page.1 -P Scdoc.cmake
 execute_process(COMMAND ${SCDOC} INPUT_FILE ${INPUT} OUTPUT_FILE ${OUTPUT}.tmp

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: The Ostavel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the window's pictures: the logo bitmap and the application icon.
 
     tools/make-assets.py            # writes ui/assets/logo.bmp and ui/assets/MAINICON.ico

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Ostavel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # 64-bit ARM Linux with Debian's cross compiler (g++-aarch64-linux-gnu); the
 # programs run on x86-64 under qemu-user (qemu-user-static).
 set(CMAKE_SYSTEM_NAME Linux)

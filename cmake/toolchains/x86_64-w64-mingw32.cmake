@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Ostavel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # 64-bit Windows with Debian's MinGW-w64 (g++-mingw-w64-x86-64-posix); the
 # programs run on Linux under Wine.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as a whole in one process: how it reads its errors, the start
 // sequence and its failure, an error escaping the calculate command in the
 // real window, and the ways the loop is told to end.

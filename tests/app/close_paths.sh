@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Ostavel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program in a real X server (Xvfb) under a window manager
 # (openbox) and ends it every way a user or the system can; each way must end
 # the process with exit code 0.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extended arithmetic on cases whose results can be checked by hand:
 // each carries its derivation. The oracle tests compare millions of random
 // cases with the x87 unit and MPFR; these stay readable and run everywhere.

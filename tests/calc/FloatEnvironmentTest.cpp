@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floating-point settings of program start are round to nearest with no
 // exception flag raised; InitFloatEnvironment() puts them back after
 // anything has changed them, and the computation then gives its usual bits.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's file (ui/Unit1.ui) and the table of controls must agree: the
 // names, the texts the window starts with and the list of intervals.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computation allocates nothing, and the calculate command allocates only
 // the texts it reads and writes. This executable counts every operator new.
 

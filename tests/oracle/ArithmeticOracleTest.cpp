@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extended +, -, *, / and the store into a double, bit for bit against MPFR,
 // on random operands across the whole range and on operands built to land
 // at or next to a rounding tie.

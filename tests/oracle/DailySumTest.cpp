@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dblDailySum, the day loop's run of additions with the same daily interest,
 // against the days taken one by one, dbl(ext(a) + d) each (which the other
 // oracle tests hold against the x87 unit and MPFR). The runs start in every

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // dbl(ext(a + b)) and dbl(ext(a * b)) of two doubles, the two roundings of
 // the day loop, bit for bit against the x87 unit (long double arithmetic,
 // then the store into a double) and against MPFR. The operands reach the

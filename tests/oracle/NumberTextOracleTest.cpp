@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number texts against MPFR and the C library: reading a text rounds its
 // decimal value once to extended (MPFR's mpfr_strtofr with the extended
 // range); the exact form of a value is printf's "%.20Le" (glibc's own

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Zinsberechnung written a second time on MPFR, every rounding spelled out:
 // ext() rounds an exact result to 64 bits, dbl() rounds that to 53 bits.
 // The two must agree to the last bit on random deposits of every kind.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The x87 unit as a second opinion: on x86-64 with GCC or Clang, long double

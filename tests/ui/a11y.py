@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: The Ostavel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the running window as a screen reader does, over the accessibility
 bus: every entry, list and result box by its caption, the buttons by their
 captions, the result boxes read-only. Then it starts "Berechnen" through the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Ostavel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window as a screen reader meets it: the program in a real X server under
 # a window manager, with a session bus and the accessibility bus, read from
 # outside by a11y.py. The script types worked row 11 (200, "5e4", 5,

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: The Ostavel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the etched frames in a screenshot of the window's client area taken
 at a scale factor: along a column and two rows that cross only the frames,
 every line is one shadow pixel followed by one lighter highlight pixel, at the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Ostavel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window at the scale factors 1, 1.25, 1.5, 1.75 and 2 in a real X server
 # under a window manager (openbox). At each scale:
 # - worked row 11 is typed and calculated, and a warning box is brought up;

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Ostavel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program in a real X server (Xvfb, the xcb platform, no window
 # manager), checks that a window titled "Ostavel" with the client area of the
 # form description appears centred, closes it with a click on "schliessen" and

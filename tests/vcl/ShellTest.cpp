@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces beneath the application object on their own, under the bare Qt
 // application: errors that escape the delivery of an event reach the dispatch
 // error handler, and the ways the session ends the program.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "BoxWatcher.h"
 #include "QtTestMain.h"
 

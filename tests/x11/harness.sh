@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Ostavel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by every test that needs a real X server. It starts what the test
 # asks for and takes all of it down again when the test's shell exits.
 #
