@@ -176,7 +176,6 @@ inline double dbl(DoubleProduct x) {
     return p;
 }
 
-
 // `days` times over a := dbl(ext(a) + d), exactly as one day after the other,
 // at about the price of one plain addition a day.
 //
@@ -199,7 +198,8 @@ inline double dblDailySum(double a, double d, std::int32_t days) {
         // Far above the subnormals, so that u/2 is a normal double.
         if (a >= d && d > 0 && a >= 0x1p-900 && a <= DBL_MAX) {
             const std::uint64_t binade = std::bit_cast<std::uint64_t>(a) & ExponentBits;
-            const double limit = std::bit_cast<double>(binade + OneBinadeUp); // 2^(k+1), or infinity
+            const double limit =
+                std::bit_cast<double>(binade + OneBinadeUp); // 2^(k+1), or infinity
             double sum = a;
             std::int32_t left = days;
             // Four days a step: the sums only grow, so the fourth below the

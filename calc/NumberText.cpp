@@ -231,36 +231,49 @@ std::optional<Extended> decimalToExtended(std::string_view intDigits, std::strin
 
 } // namespace
 
-std::optional<Extended> TryStrToFloat(std::string_view text, DecimalSeparator separator) {
-    const SeparatorBytes sep(separator);
+namespace {
+
+// The exponent's digits are taken only while the exponent read so far is
+// below this; a digit left over then makes the text invalid.
+constexpr long long ExponentDigitsStop = 500;
+
+// A number text taken apart: its sign, its digits before and after the
+// separator, and its exponent.
+struct DecimalParts {
+    bool negative = false;
+    std::string_view intDigits;
+    std::string_view fracDigits;
+    long long exponent = 0;
+};
+
+// Scanning: spaces, one sign, digits, the separator and digits, an exponent,
+// spaces, and nothing else; nothing where the text is not a number.
+std::optional<DecimalParts> scanNumber(std::string_view text, std::string_view separator) {
+    DecimalParts parts;
     const std::size_t n = text.size();
     std::size_t i = 0;
+    const auto digitsFrom = [&](std::size_t start) {
+        while (i < n && isDigit(text[i]))
+            ++i;
+        return text.substr(start, i - start);
+    };
 
     while (i < n && text[i] == ' ')
         ++i;
-    bool negative = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
+        parts.negative = text[i] == '-';
         ++i;
     }
-    const std::size_t intStart = i;
-    while (i < n && isDigit(text[i]))
-        ++i;
-    const std::string_view intDigits = text.substr(intStart, i - intStart);
-    bool tookMantissa = !intDigits.empty();
-    std::string_view fracDigits;
-    if (text.substr(i).starts_with(sep.view())) {
-        i += sep.size;
+    parts.intDigits = digitsFrom(i);
+    bool tookMantissa = !parts.intDigits.empty();
+    if (text.substr(i).starts_with(separator)) {
+        i += separator.size();
         tookMantissa = true;
-        const std::size_t fracStart = i;
-        while (i < n && isDigit(text[i]))
-            ++i;
-        fracDigits = text.substr(fracStart, i - fracStart);
+        parts.fracDigits = digitsFrom(i);
     }
     if (!tookMantissa)
         return std::nullopt;
 
-    long long exponent = 0;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         bool exponentNegative = false;
@@ -268,25 +281,38 @@ std::optional<Extended> TryStrToFloat(std::string_view text, DecimalSeparator se
             exponentNegative = text[i] == '-';
             ++i;
         }
-        // Digits are taken only while the exponent read so far is below 500;
-        // a digit left over then makes the text invalid below.
-        while (i < n && isDigit(text[i]) && exponent < 500) {
-            exponent = exponent * 10 + (text[i] - '0');
+        while (i < n && isDigit(text[i]) && parts.exponent < ExponentDigitsStop) {
+            parts.exponent = parts.exponent * 10 + (text[i] - '0');
             ++i;
         }
         if (exponentNegative)
-            exponent = -exponent;
+            parts.exponent = -parts.exponent;
     }
     while (i < n && text[i] == ' ')
         ++i;
     if (i != n)
         return std::nullopt;
+    return parts;
+}
 
-    const long long power = exponent - static_cast<long long>(fracDigits.size());
-    const auto magnitude = decimalToExtended(intDigits, fracDigits, power);
+// Conversion: the parts' value rounded once to extended; nothing where it is
+// too large for extended.
+std::optional<Extended> partsToExtended(const DecimalParts& parts) {
+    const long long power = parts.exponent - static_cast<long long>(parts.fracDigits.size());
+    const auto magnitude = decimalToExtended(parts.intDigits, parts.fracDigits, power);
     if (!magnitude)
         return std::nullopt;
-    return negative ? -*magnitude : *magnitude;
+    return parts.negative ? -*magnitude : *magnitude;
+}
+
+} // namespace
+
+std::optional<Extended> TryStrToFloat(std::string_view text, DecimalSeparator separator) {
+    const SeparatorBytes sep(separator);
+    const auto parts = scanNumber(text, sep.view());
+    if (!parts)
+        return std::nullopt;
+    return partsToExtended(*parts);
 }
 
 Extended StrToFloat(std::string_view text, DecimalSeparator separator) {
@@ -406,10 +432,116 @@ int significantDigits(Extended magnitude, std::array<char, Count>& digits) {
 
 } // namespace
 
+namespace {
+
+// "0.00" writes a value from its first SignificantDigits digits, correctly
+// rounded; past MaxIntegerDigits digits before the point it switches to the
+// exponent form, which keeps at most ExponentFormDigits of them.
+constexpr int SignificantDigits = 18;
+constexpr int MaxIntegerDigits = 18;
+constexpr int ExponentFormDigits = 15;
+constexpr int Decimals = 2;
+
+using RoundedDigits = std::array<char, SignificantDigits>;
+
+// Digits: the magnitude to SignificantDigits digits, and the decimal exponent
+// of the first (magnitude ~ d0.d1d2... * 10^exponent; 0 for zero).
+int roundedDigits(Extended magnitude, RoundedDigits& digits) {
+    if (magnitude.isZero()) {
+        digits.fill('0');
+        return 0;
+    }
+    return significantDigits(magnitude, digits);
+}
+
+// The exponent form: the first digit, the separator and the further digits
+// of the first ExponentFormDigits (cut by the same rule, trailing zeros
+// dropped) where there are any, then 'E' and the power of ten.
+std::string exponentForm(const RoundedDigits& digits, int exponent, bool negative,
+                         std::string_view separator) {
+    std::array<char, ExponentFormDigits> head;
+    std::copy(digits.begin(), digits.begin() + ExponentFormDigits, head.begin());
+    if (digits[ExponentFormDigits] >= '5' &&
+        incrementDigits(head.data(), head.data() + head.size())) {
+        head.fill('0');
+        head[0] = '1';
+        ++exponent;
+    }
+    std::size_t used = head.size();
+    while (used > 1 && head[used - 1] == '0')
+        --used;
+    std::string out;
+    if (negative)
+        out += '-';
+    out += head[0];
+    if (used > 1) {
+        out += separator;
+        out.append(head.data() + 1, used - 1);
+    }
+    out += 'E';
+    out += std::to_string(exponent);
+    return out;
+}
+
+// The two-decimal cut: the kept digits, which read as one whole number are
+// the magnitude times 100. The first dropped digit decides, 5 or more rounds
+// away from zero; where the rounded digits end before the second decimal,
+// zeros stand in for the rest.
+struct Cents {
+    std::array<char, SignificantDigits + Decimals + 1> digits; // one more for a carry
+    std::size_t length = 0;
+    std::string_view view() const { return {digits.data(), length}; }
+};
+
+Cents cutToCents(const RoundedDigits& digits, int exponent, bool zero) {
+    Cents cents;
+    const int kept = exponent + 1 + Decimals; // integer digits and the decimals
+    if (zero || kept < 0) {
+        cents.digits[0] = '0';
+        cents.length = 1;
+    } else if (kept == 0) {
+        cents.digits[0] = digits[0] >= '5' ? '1' : '0';
+        cents.length = 1;
+    } else if (kept >= SignificantDigits) {
+        std::copy(digits.begin(), digits.end(), cents.digits.begin());
+        std::fill(cents.digits.begin() + SignificantDigits, cents.digits.begin() + kept, '0');
+        cents.length = static_cast<std::size_t>(kept);
+    } else {
+        cents.digits[0] = '0'; // room for a carry out of the front
+        std::copy(digits.begin(), digits.begin() + kept, cents.digits.begin() + 1);
+        cents.length = static_cast<std::size_t>(kept) + 1;
+        if (digits[static_cast<std::size_t>(kept)] >= '5')
+            incrementDigits(cents.digits.data(), cents.digits.data() + cents.length);
+    }
+    return cents;
+}
+
+// The plain form of the cut: sign, integer digits (at least a '0'), the
+// separator, two decimals; a value that comes out as zero has no sign.
+std::string twoDecimalForm(std::string_view cents, bool negative, std::string_view separator) {
+    const std::size_t first = std::min(cents.find_first_not_of('0'), cents.size());
+    if (first == cents.size())
+        return "0" + std::string(separator) + std::string(Decimals, '0');
+    const std::string_view significant = cents.substr(first);
+    std::string out;
+    if (negative)
+        out += '-';
+    if (significant.size() <= Decimals)
+        out += '0';
+    else
+        out += significant.substr(0, significant.size() - Decimals);
+    out += separator;
+    if (significant.size() < Decimals)
+        out.append(Decimals - significant.size(), '0');
+    out += significant.substr(significant.size() >= Decimals ? significant.size() - Decimals : 0);
+    return out;
+}
+
+} // namespace
+
 std::string FormatFloat(std::string_view format, Extended value, DecimalSeparator separator) {
     if (format != "0.00")
         throw std::invalid_argument("FormatFloat: only the pattern \"0.00\" is supported");
-
     if (value.isNaN())
         return "NAN";
     if (value.isInfinite())
@@ -418,82 +550,12 @@ std::string FormatFloat(std::string_view format, Extended value, DecimalSeparato
     const SeparatorBytes sep(separator);
     const bool negative = value.negative();
     const Extended magnitude = negative ? -value : value;
-
-    // Step 1: the magnitude to 18 significant digits, correctly rounded.
-    std::array<char, 18> digits;
-    int exponent = 0; // magnitude = d0.d1...d17 * 10^exponent
-    if (magnitude.isZero())
-        digits.fill('0');
-    else
-        exponent = significantDigits(magnitude, digits);
-
-    std::string out;
-    if (!magnitude.isZero() && exponent >= 18) {
-        // More than 18 integer digits: exponent form with at most 15
-        // significant digits, cut by the same rule.
-        std::array<char, 15> head;
-        std::copy(digits.begin(), digits.begin() + 15, head.begin());
-        if (digits[15] >= '5' && incrementDigits(head.data(), head.data() + head.size())) {
-            head.fill('0');
-            head[0] = '1';
-            ++exponent;
-        }
-        std::size_t used = head.size();
-        while (used > 1 && head[used - 1] == '0')
-            --used;
-        if (negative)
-            out += '-';
-        out += head[0];
-        if (used > 1) {
-            out += sep.view();
-            out.append(head.data() + 1, used - 1);
-        }
-        out += 'E';
-        out += std::to_string(exponent);
-        return out;
-    }
-
-    // Step 2: cut to two decimals. `cents` holds the kept digits, which read
-    // as one whole number are the magnitude times 100.
-    std::array<char, 20> cents;
-    std::size_t length;
-    const int kept = exponent + 3; // integer digits and two decimals
-    if (magnitude.isZero() || kept < 0) {
-        cents[0] = '0';
-        length = 1;
-    } else if (kept == 0) {
-        cents[0] = digits[0] >= '5' ? '1' : '0';
-        length = 1;
-    } else if (kept >= 18) {
-        std::copy(digits.begin(), digits.end(), cents.begin());
-        std::fill(cents.begin() + 18, cents.begin() + kept, '0');
-        length = static_cast<std::size_t>(kept);
-    } else {
-        cents[0] = '0'; // room for a carry out of the front
-        std::copy(digits.begin(), digits.begin() + kept, cents.begin() + 1);
-        length = static_cast<std::size_t>(kept) + 1;
-        if (digits[kept] >= '5')
-            incrementDigits(cents.data(), cents.data() + length);
-    }
-
-    std::size_t first = 0;
-    while (first < length && cents[first] == '0')
-        ++first;
-    if (first == length) // comes out as zero: no sign
-        return "0" + std::string(sep.view()) + "00";
-
-    std::string_view significant(cents.data() + first, length - first);
-    if (negative)
-        out += '-';
-    if (significant.size() <= 2)
-        out += '0';
-    else
-        out += significant.substr(0, significant.size() - 2);
-    out += sep.view();
-    if (significant.size() == 1)
-        out += '0';
-    out += significant.substr(significant.size() >= 2 ? significant.size() - 2 : 0);
-    return out;
+    RoundedDigits digits;
+    const int exponent = roundedDigits(magnitude, digits);
+    if (!magnitude.isZero() && exponent >= MaxIntegerDigits)
+        return exponentForm(digits, exponent, negative, sep.view());
+    return twoDecimalForm(cutToCents(digits, exponent, magnitude.isZero()).view(), negative,
+                          sep.view());
 }
 
 std::string FormatExtendedExact(Extended value) {

@@ -60,8 +60,8 @@ double dailyAmount(Rng& rng, double a) {
     double d = std::ldexp(1.0 + std::uniform_real_distribution<double>(0, 1)(rng),
                           exponent - below); // a >= d
     const double whole = std::floor(d / u) * u;
-    const double fraction = std::ldexp(std::uniform_real_distribution<double>(-1, 1)(rng),
-                                       -uniform(rng, 10, 60));
+    const double fraction =
+        std::ldexp(std::uniform_real_distribution<double>(-1, 1)(rng), -uniform(rng, 10, 60));
     switch (rng() % 4) {
     case 0:
         d = whole + u / 2; // a tie on every day
@@ -88,8 +88,7 @@ TEST(DailySum, EqualsTheDaysOneByOne) {
             a = 0.0; // the first day of a term
             break;
         case 1: // just below a binade edge, so that the run crosses it
-            a = std::nextafter(std::ldexp(1.0, uniform(rng, -30, 60)),
-                               0.0);
+            a = std::nextafter(std::ldexp(1.0, uniform(rng, -30, 60)), 0.0);
             break;
         case 2: // near the largest double: the run may overflow
             a = DBL_MAX / std::ldexp(1.0 + std::uniform_real_distribution<double>(0, 1)(rng),
