@@ -40,6 +40,22 @@ crlf_to_lf() {
 # Set to 1 for a program that ends its lines with CR LF.
 crlf=0
 
+# run_once IN OUT ERR COMMAND...: one run, its exit code in `code`. Every
+# answer of the program says something on one of its streams; a run that
+# leaves both empty never got to run (Wine, on a loaded machine, now and then
+# fails to start a program), and is started again, up to three times.
+run_once() {
+  local in="$1" stdout="$2" stderr="$3" attempt; shift 3
+  for attempt in 1 2 3; do
+    code=0
+    "$@" < "$in" > "$stdout" 2> "$stderr" || code=$?
+    if [ -s "$stdout" ] || [ -s "$stderr" ]; then
+      return
+    fi
+    echo "  no answer at all (exit $code) from: $*; started again" >&2
+  done
+}
+
 # run_all OUT-DIR CASES-DIR COMMAND...: every run of the differential set.
 # Each transcript records exit codes and both streams.
 run_all() {
@@ -47,15 +63,15 @@ run_all() {
   mkdir -p "$out"
   local start; start="$(now)"
   local code=0
-  "$@" --exact --separator=, --batch < "$cases/batch.tsv" > "$out/batch-comma.out" 2> "$out/batch-comma.err" || code=$?
+  run_once "$cases/batch.tsv" "$out/batch-comma.out" "$out/batch-comma.err" "$@" --exact --separator=, --batch
   echo "exit $code" > "$out/batch-comma.exit"
   echo "  batch of $(wc -l < "$cases/batch.tsv") cases, --exact --separator=,: $(took "$start")"
 
   start="$(now)"; code=0
-  "$@" --separator . --batch < "$cases/batch-head.tsv" > "$out/batch-point.out" 2> "$out/batch-point.err" || code=$?
+  run_once "$cases/batch-head.tsv" "$out/batch-point.out" "$out/batch-point.err" "$@" --separator . --batch
   echo "exit $code" > "$out/batch-point.exit"
   code=0
-  "$@" --exact --separator=· --batch < "$cases/batch-head-middot.tsv" > "$out/batch-middot.out" 2> "$out/batch-middot.err" || code=$?
+  run_once "$cases/batch-head-middot.tsv" "$out/batch-middot.out" "$out/batch-middot.err" "$@" --exact --separator=· --batch
   echo "exit $code" > "$out/batch-middot.exit"
   [ "$crlf" -eq 0 ] || crlf_to_lf "$out"/batch-*.out "$out"/batch-*.err
   echo "  two batches of $(wc -l < "$cases/batch-head.tsv") cases, --separator . and --exact --separator=·: $(took "$start")"
@@ -70,8 +86,7 @@ run_all() {
       words+=("$word")
     done
     n=$((n + 1))
-    code=0
-    "$@" "${words[@]}" < "$cases/stdin.tsv" > "$out/run.out" 2> "$out/run.err" || code=$?
+    run_once "$cases/stdin.tsv" "$out/run.out" "$out/run.err" "$@" "${words[@]}"
     [ "$crlf" -eq 0 ] || crlf_to_lf "$out/run.out" "$out/run.err"
     {
       printf '## run %d:' "$n"; printf ' [%s]' "${words[@]}"; printf '\nexit %d\n-- stdout\n' "$code"
