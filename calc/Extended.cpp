@@ -123,11 +123,12 @@ Extended add(Extended a, Extended b) {
 } // namespace
 
 Extended::Extended(double v) {
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(v);
-    const bool negative = (bits >> 63) != 0;
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & ((1ULL << 52) - 1);
-    if (biased == 0x7FF) {
+    using namespace doublebits;
+    const std::uint64_t b = bits(v);
+    const bool negative = (b & SignBit) != 0;
+    const int biased = doublebits::biasedExponent(b);
+    const std::uint64_t fraction = b & FractionField;
+    if (biased == MaxBiasedExponent) {
         *this = fraction == 0 ? infinity(negative)
                               : fromBits(negative, MaxBiasedExponent, TopBit | (fraction << 11));
     } else if (biased == 0) {
@@ -139,8 +140,9 @@ Extended::Extended(double v) {
                              fraction << shift);
         }
     } else {
-        *this = fromBits(negative, static_cast<std::uint16_t>(biased - 1023 + Bias),
-                         TopBit | (fraction << 11));
+        *this =
+            fromBits(negative, static_cast<std::uint16_t>(biased - doublebits::ExponentBias + Bias),
+                     TopBit | (fraction << 11));
     }
 }
 
@@ -257,33 +259,36 @@ Extended trunc(Extended v) {
 double roundToDouble(Extended v) {
     const std::uint64_t sign = v.negative() ? TopBit : 0;
     if (v.isNaN())
-        return std::bit_cast<double>(sign | 0x7FF8000000000000u | (v.significand() << 1 >> 12));
+        return doublebits::fromBits(sign | doublebits::ExponentField | doublebits::QuietNaNBit |
+                                    (v.significand() << 1 >> 12));
     if (v.isInfinite())
-        return std::bit_cast<double>(sign | 0x7FF0000000000000u);
+        return doublebits::fromBits(sign | doublebits::ExponentField);
     if (v.isZero())
-        return std::bit_cast<double>(sign);
+        return doublebits::fromBits(sign);
     const Unpacked u = unpack(v);
     // Bits of the significand below the double's last place: 11 for a normal
     // double, more for a subnormal one.
     const int dropped = u.exponent >= -1022 ? 11 : 11 + (-1022 - u.exponent);
     if (dropped > 64) // below half the smallest subnormal
-        return std::bit_cast<double>(sign);
+        return doublebits::fromBits(sign);
     const std::uint64_t kept = dropped == 64 ? 0 : u.significand >> dropped;
     const std::uint64_t rest = dropped == 64 ? u.significand : u.significand << (64 - dropped);
     std::uint64_t rounded = kept;
     if (rest > TopBit || (rest == TopBit && (kept & 1) != 0))
         ++rounded;
     if (dropped > 11) // subnormal; rounding up into 2^52 gives the smallest normal's bits
-        return std::bit_cast<double>(sign | rounded);
+        return doublebits::fromBits(sign | rounded);
     int exponent = u.exponent;
     if (rounded == 1ULL << 53) {
         rounded >>= 1;
         ++exponent;
     }
-    if (exponent > 1023)
-        return std::bit_cast<double>(sign | 0x7FF0000000000000u);
-    return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(exponent + 1023) << 52) |
-                                 (rounded & ((1ULL << 52) - 1)));
+    if (exponent > doublebits::ExponentBias)
+        return doublebits::fromBits(sign | doublebits::ExponentField);
+    return doublebits::fromBits(sign |
+                                (static_cast<std::uint64_t>(exponent + doublebits::ExponentBias)
+                                 << doublebits::FractionWidth) |
+                                (rounded & doublebits::FractionField));
 }
 
 namespace detail {
@@ -303,16 +308,15 @@ double dblOfSumSlow(double a, double b) {
     const double bPart = s - a;
     const double aPart = s - bPart;
     const double e = (a - aPart) + (b - bPart);
-    constexpr std::uint64_t ExponentBits = 0x7FF0000000000000u;
-    constexpr std::uint64_t FractionBits = 0x000FFFFFFFFFFFFFu;
-    const std::uint64_t sBits = std::bit_cast<std::uint64_t>(s);
-    const std::uint64_t eBits = std::bit_cast<std::uint64_t>(e);
-    const int sExponent = static_cast<int>((sBits & ExponentBits) >> 52);
-    const int eExponent = static_cast<int>((eBits & ExponentBits) >> 52);
+    using namespace doublebits;
+    const std::uint64_t eBits = bits(e);
+    const int sExponent = biasedExponent(bits(s));
+    const int eExponent = biasedExponent(eBits);
     // Both normal and finite, e not zero.
-    if (sExponent != 0 && sExponent != 0x7FF && eExponent != 0 && eExponent != 0x7FF) {
-        const std::uint64_t eSignificand = (eBits & FractionBits) | (FractionBits + 1);
-        const int eLowestBit = eExponent - 52 + std::countr_zero(eSignificand);
+    if (sExponent != 0 && sExponent != MaxBiasedExponent && eExponent != 0 &&
+        eExponent != MaxBiasedExponent) {
+        const std::uint64_t eSignificand = (eBits & FractionField) | HiddenBit;
+        const int eLowestBit = eExponent - FractionWidth + std::countr_zero(eSignificand);
         if (eLowestBit >= sExponent - 63)
             return s;
     }

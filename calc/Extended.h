@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "DoubleBits.h"
 #include "Exceptions.h"
 
-#include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <limits>
@@ -89,7 +89,7 @@ double roundToDouble(Extended v);
 // double raises EOverflow, so no infinite value ever enters a double.
 inline double dbl(Extended v) {
     const double stored = roundToDouble(v);
-    if (std::bit_cast<std::uint64_t>(stored) << 1 == 0xFFE0000000000000u && v.isFinite())
+    if (doublebits::bits(stored) << 1 == doublebits::ExponentField << 1 && v.isFinite())
         [[unlikely]]
         throw EOverflow(OverflowMessage);
     return stored;
@@ -147,8 +147,7 @@ double dblOfProductSlow(double a, double b);
 // midpoint without being exact.
 inline double dbl(DoubleSum x) {
     const double s = x.a + x.b; // all the next day waits for
-    const bool aLarger =
-        (std::bit_cast<std::uint64_t>(x.a) << 1) >= (std::bit_cast<std::uint64_t>(x.b) << 1);
+    const bool aLarger = (doublebits::bits(x.a) << 1) >= (doublebits::bits(x.b) << 1);
     const double larger = aLarger ? x.a : x.b;
     const double smaller = aLarger ? x.b : x.a;
     const double e = smaller - (s - larger);
@@ -191,15 +190,13 @@ inline double dbl(DoubleProduct x) {
 // not wait for it; where it is too large, the days of that binade are taken
 // again the exact way, dbl(ext(a) + d) one by one.
 inline double dblDailySum(double a, double d, std::int32_t days) {
-    constexpr std::uint64_t ExponentBits = 0x7FF0000000000000u;
-    constexpr std::uint64_t OneBinadeUp = 0x0010000000000000u;
+    constexpr std::uint64_t OneBinadeUp = doublebits::HiddenBit;
     while (days > 0) {
         std::int32_t exactDays = 1; // days to take the exact way before the next run
         // Far above the subnormals, so that u/2 is a normal double.
         if (a >= d && d > 0 && a >= 0x1p-900 && a <= DBL_MAX) {
-            const std::uint64_t binade = std::bit_cast<std::uint64_t>(a) & ExponentBits;
-            const double limit =
-                std::bit_cast<double>(binade + OneBinadeUp); // 2^(k+1), or infinity
+            const std::uint64_t binade = doublebits::bits(a) & doublebits::ExponentField;
+            const double limit = doublebits::fromBits(binade + OneBinadeUp); // 2^(k+1), or infinity
             double sum = a;
             std::int32_t left = days;
             // Four days a step: the sums only grow, so the fourth below the
@@ -224,7 +221,7 @@ inline double dblDailySum(double a, double d, std::int32_t days) {
                     left -= 1;
                 }
             }
-            const double halfUlp = std::bit_cast<double>(binade) * 0x1p-53; // u/2, exact
+            const double halfUlp = doublebits::fromBits(binade) * 0x1p-53; // u/2, exact
             const double first = a + d;
             const double error = d - (first - a); // exact: a >= d (Fast2Sum)
             const double magnitude = error < 0 ? -error : error;
