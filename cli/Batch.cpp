@@ -14,8 +14,6 @@ namespace ostavel::cli {
 
 namespace {
 
-constexpr std::size_t FieldCount = 4;
-
 std::vector<std::string_view> splitFields(std::string_view line) {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
@@ -36,18 +34,25 @@ std::string AnswerBatchLine(std::string_view line, const Options& options) {
     if (line.ends_with('\r'))
         line.remove_suffix(1);
     const auto fields = splitFields(line);
-    if (fields.size() != FieldCount)
-        return "error\tZeile ungültig: vier durch TAB getrennte Texte erwartet, " +
-               std::to_string(fields.size()) + " gefunden";
+    if (fields.size() != EntryCount)
+        return "error\tZeile ungültig: " + std::to_string(EntryCount) +
+               " durch TAB getrennte Texte erwartet, " + std::to_string(fields.size()) +
+               " gefunden";
     return BatchRecord(RunCase(fields[0], fields[1], fields[2], fields[3], options.separator),
                        options.exact);
 }
 
 int RunBatch(std::istream& in, std::ostream& out, const Options& options,
              std::string_view lineEnd) {
+    // Editors on Windows start a UTF-8 file with a byte-order mark.
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     std::string line;
-    while (std::getline(in, line))
-        out << AnswerBatchLine(line, options) << lineEnd;
+    for (bool first = true; std::getline(in, line); first = false) {
+        std::string_view text = line;
+        if (first && text.starts_with(ByteOrderMark))
+            text.remove_prefix(ByteOrderMark.size());
+        out << AnswerBatchLine(text, options) << lineEnd;
+    }
     out.flush();
     return ExitSuccess;
 }

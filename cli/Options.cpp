@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Options.h"
 
+#include "cli/Case.h"
+
 #include <string_view>
 
 namespace ostavel::cli {
@@ -9,21 +11,51 @@ namespace ostavel::cli {
 namespace {
 
 constexpr std::string_view SeparatorOption = "--separator";
-constexpr std::size_t TextCount = 4;
 
 // A control character as separator would break the lines and fields of the
 // output.
 bool isPrintable(char32_t c) {
-    return c >= 0x20 && c != 0x7F;
+    return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0);
+}
+
+// Characters that already mean something in a number text (the scanner's
+// digits, signs, exponent letters and spaces) or in a batch line (TAB, CR,
+// LF). As separator they would make a text read two ways: "5E02" from
+// --separator=E reads back as 500.
+constexpr std::u32string_view TakenCharacters = U"0123456789+-Ee \t\r\n";
+
+// The length of the UTF-8 character that starts with this byte, or 0 where
+// no character starts with it.
+std::size_t utf8Length(unsigned char lead) {
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
 }
 
 // A word of the command line inside a message: in quotes, its control
-// characters escaped, so that the message stays one line.
+// characters and the bytes that are not UTF-8 escaped, so that the message
+// stays one line of valid UTF-8.
 std::string quoted(std::string_view word) {
     constexpr std::string_view Hex = "0123456789abcdef";
     std::string out = "'";
-    for (const char c : word) {
+    for (std::size_t i = 0; i < word.size();) {
+        const char c = word[i];
         const auto byte = static_cast<unsigned char>(c);
+        const std::size_t length = utf8Length(byte);
+        if (length > 1) {
+            if (const auto character = SingleCharacter(word.substr(i, length));
+                character && isPrintable(*character)) {
+                out += word.substr(i, length);
+                i += length;
+                continue;
+            }
+        }
         if (c == '\\')
             out += "\\\\";
         else if (c == '\t')
@@ -32,10 +64,11 @@ std::string quoted(std::string_view word) {
             out += "\\n";
         else if (c == '\r')
             out += "\\r";
-        else if (byte < 0x20 || byte == 0x7F)
+        else if (byte < 0x20 || byte >= 0x7F)
             out += {'\\', 'x', Hex[byte >> 4], Hex[byte & 0xF]};
         else
             out += c;
+        ++i;
     }
     return out + "'";
 }
@@ -51,6 +84,10 @@ std::variant<CommandLine, WrongUse> ParseCommandLine(const std::vector<std::stri
 
     auto setSeparator = [&](std::string_view text) -> std::optional<WrongUse> {
         const auto c = SingleCharacter(text);
+        if (c && TakenCharacters.find(*c) != std::u32string_view::npos)
+            return WrongUse{"the separator cannot be " + quoted(text) +
+                            ": digits, '+', '-', 'E', 'e', space, TAB, CR and LF already "
+                            "have a meaning in a number or a batch line"};
         if (!c || !isPrintable(*c))
             return WrongUse{"the separator must be exactly one printable character, not " +
                             quoted(text)};
@@ -94,8 +131,9 @@ std::variant<CommandLine, WrongUse> ParseCommandLine(const std::vector<std::stri
         line.mode = CommandLine::Mode::Batch;
         return line;
     }
-    if (line.texts.size() != TextCount)
-        return WrongUse{"expected 4 texts AMOUNT DAYS RATE INTERVAL, got " +
+    if (line.texts.size() != EntryCount)
+        return WrongUse{"expected " + std::to_string(EntryCount) +
+                        " texts AMOUNT DAYS RATE INTERVAL, got " +
                         std::to_string(line.texts.size())};
     return line;
 }

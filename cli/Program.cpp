@@ -58,7 +58,8 @@ const std::string UsageText =
     intervalLines() +
     "\n"
     "  --separator=C, --separator C\n"
-    "                  the decimal separator, one character\n"
+    "                  the decimal separator, one character other than a digit,\n"
+    "                  '+', '-', 'E', 'e', space, TAB, CR or LF\n"
     "                  (default: the one of the user's locale)\n"
     "  --exact         also print the end capital and the exact values\n"
     "  --batch         read one case a line from standard input, the four texts\n"

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"500", "360", "1,00", ""}},
         ParseCase{"Batch", {"--batch", "--exact"}, CommandLine::Mode::Batch, ',', true},
         ParseCase{
-            "BatchSeparatorNext", {"--separator", "-", "--batch"}, CommandLine::Mode::Batch, '-'},
+            "BatchSeparatorNext", {"--separator", ";", "--batch"}, CommandLine::Mode::Batch, ';'},
         ParseCase{"HelpLong", {"--help"}, CommandLine::Mode::Help},
         ParseCase{"HelpShort", {"-h"}, CommandLine::Mode::Help},
         // Help and version act when reached, before the texts are counted.
@@ -143,21 +143,52 @@ INSTANTIATE_TEST_SUITE_P(
         WrongUseCase{"SeparatorTwoCharacters",
                      {"--separator", ",,"},
                      "the separator must be exactly one printable character, not ',,'"},
-        WrongUseCase{"SeparatorTab",
-                     {"--separator=\t"},
-                     "the separator must be exactly one printable character, not '\\t'"},
         WrongUseCase{"SeparatorDelete",
                      {"--separator=\x7f"},
                      "the separator must be exactly one printable character, not '\\x7f'"},
+        // U+0085, a control character of Latin-1, in UTF-8.
+        WrongUseCase{"SeparatorC1Control",
+                     {"--separator=\u0085"},
+                     "the separator must be exactly one printable character, not '\\xc2\\x85'"},
         WrongUseCase{"SeparatorBrokenUtf8",
                      {"--separator=\xc3"},
-                     "the separator must be exactly one printable character, not '\xc3'"},
+                     "the separator must be exactly one printable character, not '\\xc3'"},
         WrongUseCase{"ControlCharactersEscaped",
                      {"--a\nb\r\x01\\"},
                      "unrecognized option '--a\\nb\\r\\x01\\\\'"},
+        // Valid UTF-8 stays as it is; a byte that is not UTF-8 is escaped.
+        WrongUseCase{"InvalidUtf8Escaped",
+                     {"--gr\u00FCn\xff\xc3(\xed\xa0\x80"},
+                     "unrecognized option '--gr\u00FCn\\xff\\xc3(\\xed\\xa0\\x80'"},
         WrongUseCase{"BatchWithTexts",
                      {"500", "--batch", "360"},
                      "--batch reads its cases from standard input; unexpected text '500'"}),
     [](const auto& info) { return info.param.name; });
+
+// The characters a number text or a batch line already gives a meaning, and
+// their neighbours, which stay free.
+TEST(Separator, RefusesTheCharactersNumbersAndBatchLinesUse) {
+    const std::string why =
+        ": digits, '+', '-', 'E', 'e', space, TAB, CR and LF already have a meaning in a "
+        "number or a batch line";
+    const std::vector<std::pair<std::string, std::string>> taken = {
+        {"0", "'0'"}, {"5", "'5'"}, {"9", "'9'"},    {"+", "'+'"},    {"-", "'-'"},   {"E", "'E'"},
+        {"e", "'e'"}, {" ", "' '"}, {"\t", "'\\t'"}, {"\r", "'\\r'"}, {"\n", "'\\n'"}};
+    for (const auto& [separator, shown] : taken) {
+        for (const auto& words : {std::vector<std::string>{"--separator=" + separator, "--batch"},
+                                  std::vector<std::string>{"--separator", separator, "--batch"}}) {
+            const auto parsed = cli::ParseCommandLine(words, ',');
+            ASSERT_TRUE(std::holds_alternative<cli::WrongUse>(parsed)) << shown;
+            EXPECT_EQ(std::get<cli::WrongUse>(parsed).message,
+                      "the separator cannot be " + shown + why);
+        }
+    }
+    for (const char32_t free :
+         {U'/', U':', U'*', U',', U'.', U'D', U'F', U'd', U'f', U'!', U'\u00A0', U'\u00B7'}) {
+        const auto parsed = cli::ParseCommandLine({"--separator=" + Utf8(free), "--batch"}, ',');
+        ASSERT_TRUE(std::holds_alternative<CommandLine>(parsed)) << Utf8(free);
+        EXPECT_EQ(std::get<CommandLine>(parsed).options.separator, free);
+    }
+}
 
 } // namespace

@@ -115,6 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
                    cli::ExitWrongUse,
                    "",
                    "ostavel-calc: unrecognized option '--frobnicate'\n" + Hint},
+        SingleCase{"SeparatorTaken",
+                   {"--separator=E", "500", "360", "1E00", "monatlich"},
+                   cli::ExitWrongUse,
+                   "",
+                   "ostavel-calc: the separator cannot be 'E': digits, '+', '-', 'E', 'e', "
+                   "space, TAB, CR and LF already have a meaning in a number or a batch line\n" +
+                       Hint},
         SingleCase{"SeparatorWithoutValue",
                    {"500", "360", "1,00", "monatlich", "--separator"},
                    cli::ExitWrongUse,
@@ -193,7 +200,7 @@ TEST(BatchMode, AnswersEveryLineWithOneLine) {
     const Outcome r = run({"--batch"}, input);
     EXPECT_EQ(r.code, cli::ExitSuccess);
     EXPECT_EQ(r.err, "");
-    const std::string fields = "error\tZeile ungültig: vier durch TAB getrennte Texte erwartet, ";
+    const std::string fields = "error\tZeile ungültig: 4 durch TAB getrennte Texte erwartet, ";
     EXPECT_EQ(r.out, "ok\t360\t5,02\t1,00\n"
                      "ok\t360\t5,02\t1,00\n"
                      "warning\t1\tAnlage-Betrag ungültig!\n"
@@ -204,6 +211,23 @@ TEST(BatchMode, AnswersEveryLineWithOneLine) {
                          "5 gefunden\n"
                          "warning\t1\tAnlage-Betrag ungültig!\n"
                          "ok\t100\t2,29\t3,30\n");
+}
+
+// A byte-order mark, as Windows editors write it, is skipped at the very
+// start of the input and nowhere else.
+TEST(BatchMode, SkipsAByteOrderMarkAtTheStart) {
+    const std::string bom = "\xEF\xBB\xBF";
+    EXPECT_EQ(
+        run({"--batch"}, bom + "500\t360\t1,00\tmonatlich\n" + bom + "500\t360\t1,00\tmonatlich\n")
+            .out,
+        "ok\t360\t5,02\t1,00\nwarning\t1\tAnlage-Betrag ungültig!\n");
+    EXPECT_EQ(run({"--batch"}, bom + "\t360\t1,00\tmonatlich\n").out,
+              "warning\t1\tAnlage-Betrag ungültig!\n");
+    // Only the whole mark: its first two bytes are the start of a text.
+    EXPECT_EQ(run({"--batch"}, "\xEF\xBB"
+                               "500\t360\t1,00\tmonatlich\n")
+                  .out,
+              "warning\t1\tAnlage-Betrag ungültig!\n");
 }
 
 TEST(BatchMode, EmptyInputGivesNoLines) {
