@@ -6,6 +6,8 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
+#include <string>
 
 // What the program adds to the platform's application object, and its guarded
 // start.
@@ -23,3 +25,21 @@ void PrepareApplication(TApplication& application);
 // Runs the start sequence in one guarded block: an error that escapes it is
 // shown in one error box and the function returns; no loop runs after it.
 void StartGuarded(const std::function<void()>& startSequence);
+
+// Why the window cannot open here, in words for one line, or nothing where it
+// may: Qt's X11 platform is the one chosen (QT_QPA_PLATFORM, XDG_SESSION_TYPE)
+// and DISPLAY names no display.
+std::optional<std::string> MissingDisplay();
+
+// Qt aborts where it cannot start its platform: no display server where
+// DISPLAY points, a QT_QPA_PLATFORM it cannot load. While a guard lives, that
+// ends the program with one line on standard error naming the problem, and
+// exit code 1. Qt's messages meanwhile are held back and passed on when the
+// guard ends, once the platform has started.
+class PlatformStartGuard {
+public:
+    PlatformStartGuard();
+    ~PlatformStartGuard();
+    PlatformStartGuard(const PlatformStartGuard&) = delete;
+    PlatformStartGuard& operator=(const PlatformStartGuard&) = delete;
+};

@@ -3,9 +3,18 @@
 #include "app/Program.h"
 #include "ui/Unit1.h"
 
+#include <cstdio>
+
 // The command line is not read, neither by the program nor by Qt.
 int main() {
+    // Where no window can open, one line says why, instead of Qt's abort.
+    if (const auto missing = MissingDisplay()) {
+        std::fprintf(stderr, "ostavel: %s\n", missing->c_str());
+        return 1;
+    }
+    auto guard = std::make_optional<PlatformStartGuard>();
     TApplication application("ostavel");
+    guard.reset();
     PrepareApplication(application);
     StartGuarded([] {
         Application->Initialize();

@@ -3,6 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Makes the window's pictures: the logo bitmap and the application icon.
 
+Usage: tools/make-assets.py [--help]
+
     tools/make-assets.py            # writes ui/assets/logo.bmp and ui/assets/MAINICON.ico
 
 The logo is a 61 x 11 Windows bitmap, 24 bits per pixel, uncompressed (2078
@@ -127,4 +129,10 @@ def main():
 
 
 if __name__ == "__main__":
+    if len(sys.argv) > 1:
+        if sys.argv[1:] in (["-h"], ["--help"]):
+            print(__doc__.strip())
+            sys.exit(0)
+        print("make-assets.py: takes no arguments; try --help", file=sys.stderr)
+        sys.exit(2)
     sys.exit(main())
