@@ -6,6 +6,8 @@
 # share/man stay, as they are the system's (Debian keeps them in /usr/local).
 #
 #   cmake -D MANIFEST=build/release/install_manifest.txt -P packaging/Uninstall.cmake
+cmake_minimum_required(VERSION 3.25)
+
 if(NOT DEFINED MANIFEST OR NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "No install manifest '${MANIFEST}'; give it with -D MANIFEST=...")
 endif()
