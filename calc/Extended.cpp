@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Extended.h"
 
+#include "DoubleBits.h"
 #include "Wide.h"
 
-#include <bit>
 #include <cstdint>
+#include <utility>
 
 namespace ostavel {
 
@@ -256,75 +257,10 @@ Extended trunc(Extended v) {
     return Extended::fromBits(v.negative(), v.biasedExponent(), whole);
 }
 
-double roundToDouble(Extended v) {
-    const std::uint64_t sign = v.negative() ? TopBit : 0;
-    if (v.isNaN())
-        return doublebits::fromBits(sign | doublebits::ExponentField | doublebits::QuietNaNBit |
-                                    (v.significand() << 1 >> 12));
-    if (v.isInfinite())
-        return doublebits::fromBits(sign | doublebits::ExponentField);
-    if (v.isZero())
-        return doublebits::fromBits(sign);
-    const Unpacked u = unpack(v);
-    // Bits of the significand below the double's last place: 11 for a normal
-    // double, more for a subnormal one.
-    const int dropped = u.exponent >= -1022 ? 11 : 11 + (-1022 - u.exponent);
-    if (dropped > 64) // below half the smallest subnormal
-        return doublebits::fromBits(sign);
-    const std::uint64_t kept = dropped == 64 ? 0 : u.significand >> dropped;
-    const std::uint64_t rest = dropped == 64 ? u.significand : u.significand << (64 - dropped);
-    std::uint64_t rounded = kept;
-    if (rest > TopBit || (rest == TopBit && (kept & 1) != 0))
-        ++rounded;
-    if (dropped > 11) // subnormal; rounding up into 2^52 gives the smallest normal's bits
-        return doublebits::fromBits(sign | rounded);
-    int exponent = u.exponent;
-    if (rounded == 1ULL << 53) {
-        rounded >>= 1;
-        ++exponent;
-    }
-    if (exponent > doublebits::ExponentBias)
-        return doublebits::fromBits(sign | doublebits::ExponentField);
-    return doublebits::fromBits(sign |
-                                (static_cast<std::uint64_t>(exponent + doublebits::ExponentBias)
-                                 << doublebits::FractionWidth) |
-                                (rounded & doublebits::FractionField));
-}
-
 namespace detail {
 
 Extended roundToExtended(bool negative, int exponent, std::uint64_t hi, std::uint64_t lo) {
     return roundAndPack(negative, exponent, U128{hi, lo});
-}
-
-double dblOfSumSlow(double a, double b) {
-    // The sum rounded once and its exact error (TwoSum, either order). Where
-    // the exact sum s + e fits 64 bits, the rounding to extended is exact and
-    // s, rounded once, is the answer. It fits where e is a multiple of 2^-11
-    // of s's ulp: then s + e is a multiple of that too, and below s's binade
-    // end, so under 2^64 of them. Sums of doubles whose exponents lie close
-    // (ties of a principal and the interest so far among them) end here.
-    const double s = a + b;
-    const double bPart = s - a;
-    const double aPart = s - bPart;
-    const double e = (a - aPart) + (b - bPart);
-    using namespace doublebits;
-    const std::uint64_t eBits = bits(e);
-    const int sExponent = biasedExponent(bits(s));
-    const int eExponent = biasedExponent(eBits);
-    // Both normal and finite, e not zero.
-    if (sExponent != 0 && sExponent != MaxBiasedExponent && eExponent != 0 &&
-        eExponent != MaxBiasedExponent) {
-        const std::uint64_t eSignificand = (eBits & FractionField) | HiddenBit;
-        const int eLowestBit = eExponent - FractionWidth + std::countr_zero(eSignificand);
-        if (eLowestBit >= sExponent - 63)
-            return s;
-    }
-    return dbl(Extended(a) + Extended(b));
-}
-
-double dblOfProductSlow(double a, double b) {
-    return dbl(Extended(a) * Extended(b));
 }
 
 } // namespace detail

@@ -7,6 +7,7 @@
 #include "calc/Extended.h"
 #include "calc/Exceptions.h"
 #include "calc/NumberText.h"
+#include "calc/Store.h"
 
 #include "TestNames.h"
 

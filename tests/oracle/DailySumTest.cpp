@@ -7,8 +7,9 @@
 // to the sum's grid lies at or next to half a step, where the run must fall
 // back to the exact way, and up against the largest double.
 
+#include "calc/DailySum.h"
 #include "calc/Exceptions.h"
-#include "calc/Extended.h"
+#include "calc/Store.h"
 #include "tests/support/Random.h"
 
 #include <gtest/gtest.h>
