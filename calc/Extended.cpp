@@ -201,22 +201,19 @@ Extended operator/(Extended a, Extended b) {
     if (a.isZero())
         return zero(negative);
     const Unpacked ua = unpack(a), ub = unpack(b);
-    // 66 quotient bits of the significands, one at a time: floor(a / b * 2^65),
-    // so bit 65 or 64 leads; the remainder tells whether anything is left below.
-    std::uint64_t remainder = ua.significand;
-    bool carry = false; // the remainder has outgrown 64 bits, so it exceeds the divisor
-    U128 quotient;
-    for (int k = 0; k < 66; ++k) {
-        const bool bit = carry || remainder >= ub.significand;
-        if (bit)
-            remainder -= ub.significand;
-        quotient = shiftLeft(quotient, 1);
-        quotient.lo |= bit ? 1u : 0u;
-        if (k < 65) {
-            carry = (remainder & TopBit) != 0;
-            remainder <<= 1;
-        }
-    }
+    // 66 quotient bits of the significands, floor(a / b * 2^65), so bit 65 or
+    // 64 leads; the remainder tells whether anything is left below. The wide
+    // division gives the first 65, floor(a * 2^64 / b); one more step of long
+    // division the last.
+    std::uint64_t remainder;
+    const U128 first = divideWide(U128{ua.significand, 0}, ub.significand, remainder);
+    const bool carry = (remainder & TopBit) != 0; // twice the remainder exceeds the divisor
+    remainder <<= 1;
+    const bool bit = carry || remainder >= ub.significand;
+    if (bit)
+        remainder -= ub.significand;
+    U128 quotient = shiftLeft(first, 1);
+    quotient.lo |= bit ? 1u : 0u;
     const int leading = countLeadingZeros(quotient);
     U128 significand = shiftLeft(quotient, static_cast<unsigned>(leading));
     significand.lo |= remainder != 0 ? 1u : 0u;
