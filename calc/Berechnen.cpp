@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Berechnen.h"
 
+#include "Store.h"
+
 #include <cmath>
 #include <optional>
 

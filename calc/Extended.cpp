@@ -2,10 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Extended.h"
 
+#include "DoubleBits.h"
 #include "Wide.h"
 
-#include <bit>
 #include <cstdint>
+#include <utility>
 
 namespace ostavel {
 
@@ -200,22 +201,19 @@ Extended operator/(Extended a, Extended b) {
     if (a.isZero())
         return zero(negative);
     const Unpacked ua = unpack(a), ub = unpack(b);
-    // 66 quotient bits of the significands, one at a time: floor(a / b * 2^65),
-    // so bit 65 or 64 leads; the remainder tells whether anything is left below.
-    std::uint64_t remainder = ua.significand;
-    bool carry = false; // the remainder has outgrown 64 bits, so it exceeds the divisor
-    U128 quotient;
-    for (int k = 0; k < 66; ++k) {
-        const bool bit = carry || remainder >= ub.significand;
-        if (bit)
-            remainder -= ub.significand;
-        quotient = shiftLeft(quotient, 1);
-        quotient.lo |= bit ? 1u : 0u;
-        if (k < 65) {
-            carry = (remainder & TopBit) != 0;
-            remainder <<= 1;
-        }
-    }
+    // 66 quotient bits of the significands, floor(a / b * 2^65), so bit 65 or
+    // 64 leads; the remainder tells whether anything is left below. The wide
+    // division gives the first 65, floor(a * 2^64 / b); one more step of long
+    // division the last.
+    std::uint64_t remainder;
+    const U128 first = divideWide(U128{ua.significand, 0}, ub.significand, remainder);
+    const bool carry = (remainder & TopBit) != 0; // twice the remainder exceeds the divisor
+    remainder <<= 1;
+    const bool bit = carry || remainder >= ub.significand;
+    if (bit)
+        remainder -= ub.significand;
+    U128 quotient = shiftLeft(first, 1);
+    quotient.lo |= bit ? 1u : 0u;
     const int leading = countLeadingZeros(quotient);
     U128 significand = shiftLeft(quotient, static_cast<unsigned>(leading));
     significand.lo |= remainder != 0 ? 1u : 0u;
@@ -256,75 +254,10 @@ Extended trunc(Extended v) {
     return Extended::fromBits(v.negative(), v.biasedExponent(), whole);
 }
 
-double roundToDouble(Extended v) {
-    const std::uint64_t sign = v.negative() ? TopBit : 0;
-    if (v.isNaN())
-        return doublebits::fromBits(sign | doublebits::ExponentField | doublebits::QuietNaNBit |
-                                    (v.significand() << 1 >> 12));
-    if (v.isInfinite())
-        return doublebits::fromBits(sign | doublebits::ExponentField);
-    if (v.isZero())
-        return doublebits::fromBits(sign);
-    const Unpacked u = unpack(v);
-    // Bits of the significand below the double's last place: 11 for a normal
-    // double, more for a subnormal one.
-    const int dropped = u.exponent >= -1022 ? 11 : 11 + (-1022 - u.exponent);
-    if (dropped > 64) // below half the smallest subnormal
-        return doublebits::fromBits(sign);
-    const std::uint64_t kept = dropped == 64 ? 0 : u.significand >> dropped;
-    const std::uint64_t rest = dropped == 64 ? u.significand : u.significand << (64 - dropped);
-    std::uint64_t rounded = kept;
-    if (rest > TopBit || (rest == TopBit && (kept & 1) != 0))
-        ++rounded;
-    if (dropped > 11) // subnormal; rounding up into 2^52 gives the smallest normal's bits
-        return doublebits::fromBits(sign | rounded);
-    int exponent = u.exponent;
-    if (rounded == 1ULL << 53) {
-        rounded >>= 1;
-        ++exponent;
-    }
-    if (exponent > doublebits::ExponentBias)
-        return doublebits::fromBits(sign | doublebits::ExponentField);
-    return doublebits::fromBits(sign |
-                                (static_cast<std::uint64_t>(exponent + doublebits::ExponentBias)
-                                 << doublebits::FractionWidth) |
-                                (rounded & doublebits::FractionField));
-}
-
 namespace detail {
 
 Extended roundToExtended(bool negative, int exponent, std::uint64_t hi, std::uint64_t lo) {
     return roundAndPack(negative, exponent, U128{hi, lo});
-}
-
-double dblOfSumSlow(double a, double b) {
-    // The sum rounded once and its exact error (TwoSum, either order). Where
-    // the exact sum s + e fits 64 bits, the rounding to extended is exact and
-    // s, rounded once, is the answer. It fits where e is a multiple of 2^-11
-    // of s's ulp: then s + e is a multiple of that too, and below s's binade
-    // end, so under 2^64 of them. Sums of doubles whose exponents lie close
-    // (ties of a principal and the interest so far among them) end here.
-    const double s = a + b;
-    const double bPart = s - a;
-    const double aPart = s - bPart;
-    const double e = (a - aPart) + (b - bPart);
-    using namespace doublebits;
-    const std::uint64_t eBits = bits(e);
-    const int sExponent = biasedExponent(bits(s));
-    const int eExponent = biasedExponent(eBits);
-    // Both normal and finite, e not zero.
-    if (sExponent != 0 && sExponent != MaxBiasedExponent && eExponent != 0 &&
-        eExponent != MaxBiasedExponent) {
-        const std::uint64_t eSignificand = (eBits & FractionField) | HiddenBit;
-        const int eLowestBit = eExponent - FractionWidth + std::countr_zero(eSignificand);
-        if (eLowestBit >= sExponent - 63)
-            return s;
-    }
-    return dbl(Extended(a) + Extended(b));
-}
-
-double dblOfProductSlow(double a, double b) {
-    return dbl(Extended(a) * Extended(b));
 }
 
 } // namespace detail

@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Zinsberechnung.h"
 
+#include "DailySum.h"
+#include "Store.h"
+
 #include <algorithm>
 
 namespace ostavel {
@@ -16,8 +19,8 @@ Zinsergebnis Zinsberechnung(double P, std::int32_t N, double r, std::int32_t T) 
     bool periodEnd = false;
 
     // Day by day, a crediting period at a time: within a period D stays the
-    // same, so its days are one run of A := dbl(ext(A) + D), with every
-    // day's rounding (see dblDailySum).
+    // same, so its days are one run of A := dbl(ext(A) + D), each day with
+    // both its roundings (see dblDailySum).
     for (std::int32_t day = 0; day < N;) {
         const std::int32_t days = std::min(T, N - day);
         Zinssumme = dblDailySum(Zinssumme, Tageszins, days);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "calc/Berechnen.h"
 #include "calc/FloatEnvironment.h"
+#include "calc/Store.h"
 #include "calc/TextWindow.h"
 
 #include "TestNames.h"

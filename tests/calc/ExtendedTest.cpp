@@ -5,8 +5,10 @@
 // cases with the x87 unit and MPFR; these stay readable and run everywhere.
 
 #include "calc/Extended.h"
+#include "calc/DailySum.h"
 #include "calc/Exceptions.h"
 #include "calc/NumberText.h"
+#include "calc/Store.h"
 
 #include "TestNames.h"
 
@@ -213,6 +215,76 @@ INSTANTIATE_TEST_SUITE_P(
         StoreCase{"SumToZero", 5.0, -5.0, false, 0.0},
         StoreCase{"DailyInterest", 505.0, 0.014027777777777778, false, 505.01402777777778}),
     [](const ::testing::TestParamInfo<StoreCase>& info) { return std::string(info.param.name); });
+
+// Runs of days with the same daily amount, a := dbl(ext(a) + d) each day,
+// derived by hand: u is the step of a's binade, 2^-52 from 1 to 2.
+struct DailyCase {
+    const char* name;
+    double a, d;
+    std::int32_t days;
+    std::optional<double> sum; // nothing: EOverflow
+};
+
+void PrintTo(const DailyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DailySum : public ::testing::TestWithParam<DailyCase> {};
+
+TEST_P(DailySum, IsTheDaysOneAfterTheOther) {
+    const DailyCase& c = GetParam();
+    std::optional<double> got;
+    try {
+        got = dblDailySum(c.a, c.d, c.days);
+    } catch (const EOverflow&) {
+    }
+    ASSERT_EQ(got.has_value(), c.sum.has_value()) << (got ? bits(*got) : "EOverflow");
+    if (got) {
+        EXPECT_EQ(bits(*got), bits(*c.sum));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DailySum,
+    ::testing::Values(
+        // d = u/2: every sum is a tie, which goes to the even neighbour. From
+        // an even a it stays; from an odd one the first day goes up to the
+        // even one, and from there it stays.
+        DailyCase{"HalfAStepFromEven", 1.0, 0x1p-53, 10, 1.0},
+        DailyCase{"HalfAStepFromOdd", 1 + 0x1p-52, 0x1p-53, 10, 1 + 0x1p-51},
+        // d = 1.5 u: from 1 (even) the first sum 1 + 1.5 u goes up to 1 + 2 u,
+        // and from every even a so does each day after: 2 u a day.
+        DailyCase{"OneAndAHalfSteps", 1.0, 0x3p-53, 10, 1 + 20 * 0x1p-52},
+        // From the odd 1 + u the first sum 1 + 2.5 u goes down to 1 + 2 u,
+        // then 2 u a day: the same 1 + 20 u after ten days.
+        DailyCase{"OneAndAHalfStepsFromOdd", 1 + 0x1p-52, 0x3p-53, 10, 1 + 20 * 0x1p-52},
+        // u/2 - u/2^12 rounds to u/2 in 64 bits (a tie, to the even side):
+        // the odd a goes up once. One 64-bit step lower it stays below u/2.
+        DailyCase{"LowerEndOfTheWindow", 1 + 0x1p-52, 0x1p-53 - 0x1p-64, 10, 1 + 0x1p-51},
+        DailyCase{"BelowTheWindow", 1 + 0x1p-52, 0x1p-53 - 0x1p-63, 10, 1 + 0x1p-52},
+        // u/2 + u/2^12 also rounds to u/2; one 64-bit step higher it is above
+        // u/2 and adds u every day.
+        DailyCase{"UpperEndOfTheWindow", 1.0, 0x1p-53 + 0x1p-64, 10, 1.0},
+        DailyCase{"AboveTheWindow", 1.0, 0x1p-53 + 0x1p-63, 10, 1 + 10 * 0x1p-52},
+        // d = u from 2 - 4u: the fourth day reaches 2, where u doubles and d
+        // is half a step, a tie from the even 2 ever after.
+        DailyCase{"ReachesTheBinadeEnd", 2 - 4 * 0x1p-52, 0x1p-52, 4, 2.0},
+        DailyCase{"StaysAtTheBinadeEnd", 2 - 4 * 0x1p-52, 0x1p-52, 100, 2.0},
+        // d = 3u from 2 - 6u: 2 on the second day; above 2 d is 1.5 of the
+        // new step 2u, so from the even 2 the days add 2 new steps each.
+        DailyCase{"CrossesTheBinadeEnd", 2 - 6 * 0x1p-52, 0x3p-52, 5, 2 + 6 * 0x1p-51},
+        // Below u/2^11 a day adds nothing at all.
+        DailyCase{"FarBelowTheStep", 1.0, 0x1p-70, 50000, 1.0},
+        // Three steps below the largest double, u = 2^971: three days reach
+        // it, the fourth reaches 2^1024.
+        DailyCase{"UpToTheLargestDouble", 0x1.ffffffffffffcp1023, 0x1p971, 3, DBL_MAX},
+        DailyCase{"PastTheLargestDouble", 0x1.ffffffffffffcp1023, 0x1p971, 4, std::nullopt},
+        // Below 2^-1021 every sum of doubles is exact.
+        DailyCase{"Subnormal", 3 * DBL_TRUE_MIN, DBL_TRUE_MIN, 10, 13 * DBL_TRUE_MIN},
+        DailyCase{"SubnormalIntoNormal", 0x0.ffffffffffffcp-1022, 0x1p-1073, 10,
+                  0x1.0000000000010p-1022},
+        DailyCase{"FromZero", 0.0, 0.25, 3, 0.75}),
+    [](const ::testing::TestParamInfo<DailyCase>& info) { return std::string(info.param.name); });
 
 struct ExactFormCase {
     Extended value;

@@ -3,6 +3,7 @@
 #include "calc/Berechnen.h"
 #include "calc/FloatEnvironment.h"
 #include "calc/NumberText.h"
+#include "calc/Store.h"
 #include "calc/Zinsberechnung.h"
 
 #include "tests/support/X87.h"

@@ -9,6 +9,7 @@
 #include "calc/Exceptions.h"
 #include "calc/Extended.h"
 #include "calc/FloatEnvironment.h"
+#include "calc/Store.h"
 
 #include "tests/support/Random.h"
 #include "tests/support/X87.h"

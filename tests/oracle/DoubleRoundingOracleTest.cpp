@@ -13,6 +13,7 @@
 
 #include "calc/Exceptions.h"
 #include "calc/Extended.h"
+#include "calc/Store.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "calc/Exceptions.h"
 #include "calc/FloatEnvironment.h"
 #include "calc/NumberText.h"
+#include "calc/Store.h"
 #include "calc/Zinsberechnung.h"
 
 #include "tests/support/Random.h"
