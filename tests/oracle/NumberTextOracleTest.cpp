@@ -13,7 +13,7 @@
 #include "tests/support/X87.h"
 
 #include "calc/NumberText.h"
-#include "fuzz/Reference.h"
+#include "tests/support/Reference.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +95,7 @@ TEST(NumberTextOracle, TwoDecimalsFollowTheRulesOnLongDouble) {
                                std::to_string(uniform(rng, 100, 999)) + "5",
                            ',');
         const std::string got = FormatFloat("0.00", v, ',');
-        const std::string want = fuzz::writeTwoDecimals(x87::toLongDouble(v), ',');
+        const std::string want = reference::writeTwoDecimals(x87::toLongDouble(v), ',');
         if (got != want && ++mismatches <= 5)
             examples.push_back(oracle::describe(x87::toLongDouble(v)) + ": " + got + ", rules " +
                                want);
@@ -267,7 +267,7 @@ TEST(NumberTextOracle, AtTheEdgesOfTheDigitCountTextsFollowTheExactModel) {
         const Extended v = x87::toExtended(ld);
         const std::string got = FormatFloat("0.00", v, ',');
         const std::string model = ruleText(v);
-        const std::string rules = fuzz::writeTwoDecimals(ld, ',');
+        const std::string rules = reference::writeTwoDecimals(ld, ',');
         exponentForms += got.find('E') != std::string::npos;
         if ((got != model || got != rules) && ++mismatches <= 5)
             examples.push_back(oracle::describe(ld) + ": " + got + ", model " + model + ", rules " +
