@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -341,50 +340,83 @@ bool incrementDigits(char* first, char* last) {
 
 namespace {
 
+// 10^n for n up to 38, the largest below 2^128.
+constexpr U128 powerOfTen(std::size_t n) {
+    U128 p{0, 1};
+    for (std::size_t k = 0; k < n; ++k)
+        p = shiftLeft(p, 3) + shiftLeft(p, 1);
+    return p;
+}
+
+// The largest power of ten below 2^64: 10^19.
+constexpr int MaxU64PowerOfTen = 19;
+
+// log10(2) in 32-bit fixed point, rounded down: 1292913986 / 2^32 lies less
+// than 1.2e-10 below log10(2).
+constexpr long long Log10Of2Fixed32 = 1292913986;
+
+// A first guess at the decimal exponent e of a magnitude m with 2^top <= m <
+// 2^(top+1), in integers only: est = floor(top * Log10Of2Fixed32 / 2^32).
+// With f = floor(top * log10 2): e is f or f + 1. For top >= 0 the fixed
+// point is below top * log10 2 by less than 2e-6, so est is f or f - 1; for
+// top < 0 it is above, so est >= f. Either way est >= e - 2, which is all the
+// exact decision needs (it bounds the first quotient); est decides nothing.
+constexpr int decimalExponentEstimate(int top) {
+    return static_cast<int>((static_cast<long long>(top) * Log10Of2Fixed32) >> 32);
+}
+
+// The width of the quotient t below for a guess up to two below the exponent:
+// t < 10^(Count+2) < 2^(4 * (Count+3)).
+template <std::size_t Count> constexpr unsigned QuotientBits = 4 * (Count + 3);
+
 // The first `count` significant digits of a finite nonzero magnitude,
 // correctly rounded (an exact tie to the even last digit), and the decimal
 // exponent of the first: magnitude ~ d0.d1d2... * 10^exponent.
+//
+// The exponent is decided exactly, with no floating-point estimate in the
+// decision. With m the magnitude, s = e - Count + 1 and t = floor(m / 10^s),
+// and since floor(x) >= N exactly when x >= N for a whole number N:
+//
+//   t >= 10^(Count-1)  <=>  m >= 10^e,
+//   t <  10^Count      <=>  m <  10^(e+1).
+//
+// So the loop below stops only at the e with 10^e <= m < 10^(e+1). Only then
+// is t rounded, to q = round(m / 10^s), half to even; 10^(Count-1) <= q <=
+// 10^Count. q = 10^Count means the rounding carried into a new digit: the
+// Count-digit value is 10^(e+1), written 100...0 with the exponent e + 1.
+// (Deciding the exponent from the rounded q instead accepts a q that rounding
+// at the next coarser place carried up to 10^(Count-1), as for 10^18 - 2.5.)
 template <std::size_t Count>
 int significantDigits(Extended magnitude, std::array<char, Count>& digits) {
     const int biased = magnitude.biasedExponent();
     const std::uint64_t significand = magnitude.significand();
-    // magnitude = significand * 2^binary, exactly
+    // magnitude = significand * 2^binary, exactly, and its leading bit is
+    // 2^top: 2^top <= m < 2^(top+1).
     const int binary = (biased == 0 ? 1 : biased) - Extended::ExponentBias - 63;
-    const double log10 =
-        std::log10(static_cast<double>(significand)) + binary * 0.30102999566398120;
-    int exponent = static_cast<int>(std::floor(log10));
+    const int top = binary + 63 - countLeadingZeros(significand);
+    int exponent = decimalExponentEstimate(top);
 
-    const U128 upper = [] {
-        U128 p{0, 1};
-        for (std::size_t k = 0; k < Count; ++k)
-            p = shiftLeft(p, 3) + shiftLeft(p, 1);
-        return p;
-    }();
-    const U128 lower = [] {
-        U128 p{0, 1};
-        for (std::size_t k = 1; k < Count; ++k)
-            p = shiftLeft(p, 3) + shiftLeft(p, 1);
-        return p;
-    }();
+    const U128 upper = powerOfTen(Count);
+    const U128 lower = powerOfTen(Count - 1);
 
     for (;;) {
-        // q = magnitude / 10^(exponent - Count + 1), rounded to a whole number.
+        // truncated = t = floor(magnitude / 10^scale), and how the rest compares with half
+        // of 10^scale: below (-1), equal (0) or above (1).
         const int scale = exponent - static_cast<int>(Count) + 1;
-        U128 q;
-        if (scale <= 0 && scale >= -19 && binary <= 0 && binary >= -127) {
+        U128 truncated;
+        int restAgainstHalf;
+        if (scale <= 0 && -scale <= MaxU64PowerOfTen && binary <= 0 && -binary < 128) {
             // Values near 1, the ones shown: significand * 10^-scale fits 128
-            // bits, and the division by 2^-binary is a shift.
-            std::uint64_t power = 1;
-            for (int k = scale; k < 0; ++k)
-                power *= 10;
-            const U128 product = multiplyWide(significand, power);
+            // bits (10^19 < 2^64), and the division by 2^-binary is a shift.
+            const U128 product = multiplyWide(significand, powerOfTen(-scale).lo);
             const auto shift = static_cast<unsigned>(-binary);
-            q = shiftRight(product, shift);
-            if (shift > 0) {
-                const U128 rest = product - shiftLeft(q, shift);
+            truncated = shiftRight(product, shift);
+            if (shift == 0) {
+                restAgainstHalf = -1;
+            } else {
+                const U128 remainder = product - shiftLeft(truncated, shift);
                 const U128 half = shiftLeft(U128{0, 1}, shift - 1);
-                if (half < rest || (rest == half && (q.lo & 1) != 0))
-                    q = q + U128{0, 1};
+                restAgainstHalf = remainder < half ? -1 : remainder == half ? 0 : 1;
             }
         } else {
             BigUnsigned numerator(significand), denominator(1);
@@ -396,20 +428,25 @@ int significantDigits(Extended magnitude, std::array<char, Count>& digits) {
                 denominator.multiplyByPowerOfTen(static_cast<std::size_t>(scale));
             else
                 numerator.multiplyByPowerOfTen(static_cast<std::size_t>(-scale));
-            // The estimate is off by at most one, so q has at most Count + 1 digits.
-            q = divideSmallQuotient(numerator, denominator, 4 * Count + 8);
+            // The estimate is at most two below the exponent, so t < 10^(Count+2).
+            truncated = divideSmallQuotient(numerator, denominator, QuotientBits<Count>);
             numerator.shiftLeft(1); // twice the remainder against the divisor
-            const int half = compare(numerator, denominator);
-            if (half > 0 || (half == 0 && (q.lo & 1) != 0))
-                q = q + U128{0, 1};
+            restAgainstHalf = compare(numerator, denominator);
         }
-        if (q >= upper) {
+        if (truncated >= upper) {
             ++exponent;
             continue;
         }
-        if (q < lower) {
+        if (truncated < lower) {
             --exponent;
             continue;
+        }
+        U128 q = truncated;
+        if (restAgainstHalf > 0 || (restAgainstHalf == 0 && (q.lo & 1) != 0))
+            q = q + U128{0, 1};
+        if (q == upper) {
+            q = lower;
+            ++exponent;
         }
         for (std::size_t k = Count; k-- > 0;) {
             // q % 10 and q / 10 in 32-bit pieces

@@ -4,7 +4,7 @@
 // input line, each well formed and saying what the calculate command says
 // for that line's four texts.
 
-#include "Reference.h"
+#include "Fuzz.h"
 
 #include "cli/Batch.h"
 
@@ -28,14 +28,14 @@ std::vector<std::string_view> split(std::string_view s, char mark) {
 
 bool isExactExtended(std::string_view s) { // printf's %.20Le
     std::size_t i = s.starts_with('-') ? 1 : 0;
-    if (s.size() < i + 26 || !fuzz::isDigit(s[i]) || s[i + 1] != '.')
+    if (s.size() < i + 26 || !reference::isDigit(s[i]) || s[i + 1] != '.')
         return false;
     for (std::size_t k = i + 2; k < i + 22; ++k)
-        if (!fuzz::isDigit(s[k]))
+        if (!reference::isDigit(s[k]))
             return false;
     const std::string_view exponent = s.substr(i + 22);
     return exponent.size() >= 4 && exponent[0] == 'e' &&
-           (exponent[1] == '+' || exponent[1] == '-') && fuzz::allDigits(exponent.substr(2));
+           (exponent[1] == '+' || exponent[1] == '-') && reference::allDigits(exponent.substr(2));
 }
 
 void checkLine(std::string_view line, std::string_view answer,
@@ -54,25 +54,25 @@ void checkLine(std::string_view line, std::string_view answer,
         FUZZ_CHECK(fields[0] == "error" && fields.size() == 2, what);
         return;
     }
-    const fuzz::Expected want =
-        fuzz::expectCommand(texts[0], texts[1], texts[2], texts[3], options.separator);
+    const reference::Expected want =
+        reference::expectCommand(texts[0], texts[1], texts[2], texts[3], options.separator);
     switch (want.kind) {
-    case fuzz::Expected::Kind::Overflow:
+    case reference::Expected::Kind::Overflow:
         FUZZ_CHECK(answer == "error\tGleitkommaüberlauf.", what);
         return;
-    case fuzz::Expected::Kind::Warned:
+    case reference::Expected::Kind::Warned:
         FUZZ_CHECK(answer == "warning\t" + std::to_string(static_cast<int>(want.warning)) + "\t" +
-                                 fuzz::warningMessage(want.warning),
+                                 reference::warningMessage(want.warning),
                    what);
         return;
-    case fuzz::Expected::Kind::Computed:
+    case reference::Expected::Kind::Computed:
         break;
     }
     FUZZ_CHECK(fields.size() == (options.exact ? 7u : 4u) && fields[0] == "ok", what);
     FUZZ_CHECK(fields[1] == ostavel::IntToStr(want.days), what);
     FUZZ_CHECK(fields[2] == want.zinsertrag && fields[3] == want.rendite, what);
-    FUZZ_CHECK(fuzz::hasResultShape(fields[2], options.separator), what);
-    FUZZ_CHECK(fuzz::hasResultShape(fields[3], options.separator), what);
+    FUZZ_CHECK(reference::hasResultShape(fields[2], options.separator), what);
+    FUZZ_CHECK(reference::hasResultShape(fields[3], options.separator), what);
     if (!options.exact)
         return;
     // Endkapital: the shortest text that reads back as the same double.
@@ -91,7 +91,8 @@ void checkLine(std::string_view line, std::string_view answer,
     FUZZ_CHECK(std::strtold(std::string(fields[5]).c_str(), nullptr) ==
                    x87::toLongDouble(want.result.Zinsertrag),
                what);
-    FUZZ_CHECK(std::strtold(std::string(fields[6]).c_str(), nullptr) == x87::toLongDouble(want.result.Rendite),
+    FUZZ_CHECK(std::strtold(std::string(fields[6]).c_str(), nullptr) ==
+                   x87::toLongDouble(want.result.Rendite),
                what);
 }
 

@@ -6,9 +6,10 @@
 // with its beep before the box, the default restored and the focus set; or
 // EOverflow with no result written and no beep at all.
 
-#include "Reference.h"
+#include "Fuzz.h"
 
 #include "calc/TextWindow.h"
+#include "tests/support/RecordingWindow.h"
 
 #include <vector>
 
@@ -16,66 +17,7 @@ namespace {
 
 using ostavel::Control;
 
-struct Call {
-    enum class Kind { GetText, SetText, SetFocus, ShowWarning, Beep, GetDecimalSeparator } kind;
-    Control control{};
-    std::string text;
-};
-
-// A text window that writes down every call in order.
-class RecordingWindow final : public ostavel::TextWindow {
-public:
-    RecordingWindow(const std::array<std::string, 4>& entries, fuzz::DecimalSeparator separator)
-        : TextWindow(entries[0], entries[1], entries[2], entries[3], separator) {}
-
-    std::string GetText(Control c) override {
-        calls.push_back({Call::Kind::GetText, c, {}});
-        return TextWindow::GetText(c);
-    }
-    void SetText(Control c, const std::string& value) override {
-        calls.push_back({Call::Kind::SetText, c, value});
-        TextWindow::SetText(c, value);
-    }
-    void SetFocus(Control c) override {
-        calls.push_back({Call::Kind::SetFocus, c, {}});
-        TextWindow::SetFocus(c);
-    }
-    void ShowWarning(const std::string& message) override {
-        calls.push_back({Call::Kind::ShowWarning, {}, message});
-        TextWindow::ShowWarning(message);
-    }
-    void Beep() override {
-        calls.push_back({Call::Kind::Beep, {}, {}});
-        TextWindow::Beep();
-    }
-    fuzz::DecimalSeparator GetDecimalSeparator() override {
-        calls.push_back({Call::Kind::GetDecimalSeparator, {}, {}});
-        return TextWindow::GetDecimalSeparator();
-    }
-
-    std::vector<Call> calls;
-};
-
-std::size_t count(const std::vector<Call>& calls, Call::Kind kind) {
-    std::size_t n = 0;
-    for (const Call& c : calls)
-        n += c.kind == kind;
-    return n;
-}
-
-bool wrote(const std::vector<Call>& calls, Control control) {
-    for (const Call& c : calls)
-        if (c.kind == Call::Kind::SetText && c.control == control)
-            return true;
-    return false;
-}
-
-bool read(const std::vector<Call>& calls, Control control) {
-    for (const Call& c : calls)
-        if (c.kind == Call::Kind::GetText && c.control == control)
-            return true;
-    return false;
-}
+using testsupport::RecordingWindow;
 
 std::string describe(const std::array<std::string, 4>& entries) {
     return "[" + entries[0] + "] [" + entries[1] + "] [" + entries[2] + "] [" + entries[3] + "]";
@@ -84,7 +26,7 @@ std::string describe(const std::array<std::string, 4>& entries) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using Kind = Call::Kind;
+    using Kind = testsupport::WindowCall::Kind;
     fuzz::initOnce();
     const fuzz::DecimalSeparator separator = fuzz::takeSeparator(data, size);
     // Four texts separated by NUL bytes; the last one takes the rest.
@@ -98,14 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     entries[3] = std::string(rest);
     const std::string what = describe(entries);
 
-    const fuzz::Expected want =
-        fuzz::expectCommand(entries[0], entries[1], entries[2], entries[3], separator);
-    RecordingWindow window(entries, separator);
+    const reference::Expected want =
+        reference::expectCommand(entries[0], entries[1], entries[2], entries[3], separator);
+    RecordingWindow window(entries[0], entries[1], entries[2], entries[3], separator);
     std::optional<ostavel::CommandOutcome> outcome;
     try {
         outcome = ostavel::Berechnen(window);
     } catch (const ostavel::EOverflow& error) {
-        FUZZ_CHECK(want.kind == fuzz::Expected::Kind::Overflow, "EOverflow for " + what);
+        FUZZ_CHECK(want.kind == reference::Expected::Kind::Overflow, "EOverflow for " + what);
         FUZZ_CHECK(error.Message == ostavel::OverflowMessage, error.Message);
     } catch (const std::exception& error) {
         fuzz::fail(__FILE__, __LINE__, "no error but EOverflow", what + ": " + error.what());
@@ -113,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::fail(__FILE__, __LINE__, "no error but EOverflow", what);
     }
     const auto& calls = window.calls;
-    const std::size_t beeps = count(calls, Kind::Beep);
+    const std::size_t beeps = window.count(Kind::Beep);
 
     // The entries are read once each, in order; the day count is written
     // back before the rate is read.
@@ -121,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                Control::Zinssatz, Control::Zinsverrechnung};
     std::size_t reads = 0;
     bool durationWritten = false;
-    for (const Call& c : calls) {
+    for (const testsupport::WindowCall& c : calls) {
         if (c.kind == Kind::SetText && c.control == Control::Anlagedauer && reads == 2)
             durationWritten = true;
         if (c.kind != Kind::GetText)
@@ -133,15 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!outcome) { // overflow
         FUZZ_CHECK(beeps == 0, what);
-        FUZZ_CHECK(!wrote(calls, Control::Zinsertrag) && !wrote(calls, Control::EffZinssatz), what);
-        FUZZ_CHECK(count(calls, Kind::ShowWarning) == 0 && count(calls, Kind::SetFocus) == 0, what);
+        FUZZ_CHECK(!window.wrote(Control::Zinsertrag) && !window.wrote(Control::EffZinssatz), what);
+        FUZZ_CHECK(window.count(Kind::ShowWarning) == 0 && window.count(Kind::SetFocus) == 0, what);
         FUZZ_CHECK(window.text(Control::Anlagedauer) == std::to_string(want.days), what);
         return 0;
     }
 
     FUZZ_CHECK(beeps == 1, what);
     if (outcome->kind == ostavel::CommandOutcome::Kind::Computed) {
-        FUZZ_CHECK(want.kind == fuzz::Expected::Kind::Computed, "computed " + what);
+        FUZZ_CHECK(want.kind == reference::Expected::Kind::Computed, "computed " + what);
         const std::size_t n = calls.size();
         FUZZ_CHECK(n >= 3, what);
         FUZZ_CHECK(calls[n - 3].kind == Kind::SetText &&
@@ -155,15 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    what + ": " + calls[n - 3].text + ", expected " + want.zinsertrag);
         FUZZ_CHECK(calls[n - 2].text == want.rendite,
                    what + ": " + calls[n - 2].text + ", expected " + want.rendite);
-        FUZZ_CHECK(fuzz::hasResultShape(calls[n - 3].text, separator), calls[n - 3].text);
-        FUZZ_CHECK(fuzz::hasResultShape(calls[n - 2].text, separator), calls[n - 2].text);
-        FUZZ_CHECK(count(calls, Kind::ShowWarning) == 0 && count(calls, Kind::SetFocus) == 0, what);
+        FUZZ_CHECK(reference::hasResultShape(calls[n - 3].text, separator), calls[n - 3].text);
+        FUZZ_CHECK(reference::hasResultShape(calls[n - 2].text, separator), calls[n - 2].text);
+        FUZZ_CHECK(window.count(Kind::ShowWarning) == 0 && window.count(Kind::SetFocus) == 0, what);
         FUZZ_CHECK(window.text(Control::Anlagedauer) == std::to_string(want.days), what);
         return 0;
     }
 
     // A warning: the last calls are Beep, ShowWarning, the restored text, SetFocus.
-    FUZZ_CHECK(want.kind == fuzz::Expected::Kind::Warned && want.warning == outcome->warning,
+    FUZZ_CHECK(want.kind == reference::Expected::Kind::Warned && want.warning == outcome->warning,
                "warning " + std::to_string(static_cast<int>(outcome->warning)) + " for " + what);
     static constexpr Control entryOf[] = {Control::Anlagebetrag, Control::Anlagedauer,
                                           Control::Zinssatz, Control::Zinsverrechnung};
@@ -176,22 +118,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t i = n - tail;
     FUZZ_CHECK(calls[i].kind == Kind::Beep, what);
     FUZZ_CHECK(calls[i + 1].kind == Kind::ShowWarning &&
-                   calls[i + 1].text == fuzz::warningMessage(outcome->warning),
+                   calls[i + 1].text == reference::warningMessage(outcome->warning),
                what);
     if (restores) {
         FUZZ_CHECK(calls[i + 2].kind == Kind::SetText && calls[i + 2].control == entry &&
-                       calls[i + 2].text == fuzz::restoredText(outcome->warning, separator),
+                       calls[i + 2].text == reference::restoredText(outcome->warning, separator),
                    what);
     }
     FUZZ_CHECK(calls[n - 1].kind == Kind::SetFocus && calls[n - 1].control == entry, what);
-    FUZZ_CHECK(count(calls, Kind::ShowWarning) == 1 && count(calls, Kind::SetFocus) == 1, what);
-    FUZZ_CHECK(!wrote(calls, Control::Zinsertrag) && !wrote(calls, Control::EffZinssatz), what);
+    FUZZ_CHECK(window.count(Kind::ShowWarning) == 1 && window.count(Kind::SetFocus) == 1, what);
+    FUZZ_CHECK(!window.wrote(Control::Zinsertrag) && !window.wrote(Control::EffZinssatz), what);
     // Entries after the refused one are not read; a passed duration was written back.
     for (int later = k; later < 4; ++later)
-        FUZZ_CHECK(!read(calls, entryOf[later]), what);
+        FUZZ_CHECK(!window.read(entryOf[later]), what);
     if (k > 2)
         FUZZ_CHECK(window.text(Control::Anlagedauer) == std::to_string(want.days), what);
     else if (k == 1)
-        FUZZ_CHECK(!wrote(calls, Control::Anlagedauer), what);
+        FUZZ_CHECK(!window.wrote(Control::Anlagedauer), what);
     return 0;
 }

@@ -3,7 +3,7 @@
 // FormatFloat("0.00", ...) on any finite extended value with any separator:
 // the text has the pattern's shape and says what the rules say.
 
-#include "Reference.h"
+#include "Fuzz.h"
 
 #include <cstring>
 
@@ -27,10 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     char shown[64];
     std::snprintf(shown, sizeof shown, "%La", value);
-    const std::string text =
-        ostavel::FormatFloat("0.00", x87::toExtended(value), separator);
-    FUZZ_CHECK(fuzz::hasResultShape(text, separator), text + " for " + shown);
-    const std::string want = fuzz::writeTwoDecimals(value, separator);
+    const std::string text = ostavel::FormatFloat("0.00", x87::toExtended(value), separator);
+    FUZZ_CHECK(reference::hasResultShape(text, separator), text + " for " + shown);
+    const std::string want = reference::writeTwoDecimals(value, separator);
     FUZZ_CHECK(text == want, text + " for " + shown + ", expected " + want);
     return 0;
 }

@@ -7,7 +7,7 @@
 // --help and --version, the three lines and 0 for a computed case, the
 // warning and 1, the overflow and 3, one answer per line in batch mode.
 
-#include "Reference.h"
+#include "Fuzz.h"
 
 #include "cli/Batch.h"
 #include "cli/Program.h"
@@ -100,8 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (use) {
     case Use::Wrong: {
         const std::string hint = "\nTry 'ostavel-calc --help' for more information.\n";
-        FUZZ_CHECK(code == 2 && o.empty() && e.starts_with("ostavel-calc: ") &&
-                       e.ends_with(hint) && e.find('\n') == e.size() - hint.size(),
+        FUZZ_CHECK(code == 2 && o.empty() && e.starts_with("ostavel-calc: ") && e.ends_with(hint) &&
+                       e.find('\n') == e.size() - hint.size(),
                    what + " gave " + e);
         return 0;
     }
@@ -124,17 +124,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
 
-    const fuzz::Expected want =
-        fuzz::expectCommand(texts[0], texts[1], texts[2], texts[3], options.separator);
+    const reference::Expected want =
+        reference::expectCommand(texts[0], texts[1], texts[2], texts[3], options.separator);
     switch (want.kind) {
-    case fuzz::Expected::Kind::Overflow:
+    case reference::Expected::Kind::Overflow:
         FUZZ_CHECK(code == 3 && o.empty() && e == "Gleitkommaüberlauf.\n", what);
         return 0;
-    case fuzz::Expected::Kind::Warned:
-        FUZZ_CHECK(code == 1 && o.empty() && e == fuzz::warningMessage(want.warning) + "\n",
+    case reference::Expected::Kind::Warned:
+        FUZZ_CHECK(code == 1 && o.empty() && e == reference::warningMessage(want.warning) + "\n",
                    what + " gave " + std::to_string(code) + " " + e);
         return 0;
-    case fuzz::Expected::Kind::Computed:
+    case reference::Expected::Kind::Computed:
         break;
     }
     const std::string lines = "Anlagedauer: " + ostavel::IntToStr(want.days) +
@@ -156,10 +156,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    std::strtod(endkapital.c_str() + 12, nullptr) == want.result.Endkapital,
                what + " gave " + o);
     FUZZ_CHECK(zinsertrag.starts_with("Zinsertrag exakt: ") &&
-                   std::strtold(zinsertrag.c_str() + 18, nullptr) == x87::toLongDouble(want.result.Zinsertrag),
+                   std::strtold(zinsertrag.c_str() + 18, nullptr) ==
+                       x87::toLongDouble(want.result.Zinsertrag),
                what + " gave " + o);
     FUZZ_CHECK(rendite.starts_with("Rendite exakt: ") &&
-                   std::strtold(rendite.c_str() + 15, nullptr) == x87::toLongDouble(want.result.Rendite),
+                   std::strtold(rendite.c_str() + 15, nullptr) ==
+                       x87::toLongDouble(want.result.Rendite),
                what + " gave " + o);
     return 0;
 }

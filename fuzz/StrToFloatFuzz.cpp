@@ -4,7 +4,7 @@
 // value its digits say, or raises EConvertError with its message; nothing
 // else. TryStrToFloat gives the same answer without the exception.
 
-#include "Reference.h"
+#include "Fuzz.h"
 
 #include <cstring>
 
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const auto tried = ostavel::TryStrToFloat(text, separator);
     FUZZ_CHECK(tried.has_value() == converted.has_value(), std::string(text));
-    const auto want = fuzz::readNumber(text, separator);
+    const auto want = reference::readNumber(text, separator);
     FUZZ_CHECK(want.has_value() == converted.has_value(),
                std::string(text) + (want ? " is a number" : " is no number"));
     if (converted) {

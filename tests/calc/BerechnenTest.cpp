@@ -4,6 +4,7 @@
 #include "calc/FloatEnvironment.h"
 #include "calc/Store.h"
 #include "calc/TextWindow.h"
+#include "tests/support/RecordingWindow.h"
 
 #include "TestNames.h"
 
@@ -18,38 +19,7 @@ using namespace ostavel;
 
 namespace {
 
-std::string name(Control c) {
-    return std::string(Name(c));
-}
-
-// A text window that writes down every call in order.
-class RecordingWindow : public TextWindow {
-public:
-    using TextWindow::TextWindow;
-
-    std::string GetText(Control c) override {
-        log.push_back("read " + name(c));
-        return TextWindow::GetText(c);
-    }
-    void SetText(Control c, const std::string& t) override {
-        log.push_back("write " + name(c) + " " + t);
-        TextWindow::SetText(c, t);
-    }
-    void SetFocus(Control c) override {
-        log.push_back("focus " + name(c));
-        TextWindow::SetFocus(c);
-    }
-    void ShowWarning(const std::string& message) override {
-        log.push_back("box " + message);
-        TextWindow::ShowWarning(message);
-    }
-    void Beep() override {
-        log.push_back("beep");
-        TextWindow::Beep();
-    }
-
-    std::vector<std::string> log;
-};
+using testsupport::RecordingWindow;
 
 using Log = std::vector<std::string>;
 
@@ -62,9 +32,9 @@ TEST_F(Command, RoadOfOneCalculation) {
     RecordingWindow w("500", "360", "1,00", "monatlich");
     const auto outcome = Berechnen(w);
     EXPECT_EQ(outcome.kind, CommandOutcome::Kind::Computed);
-    EXPECT_EQ(w.log, (Log{"read Anlagebetrag", "read Anlagedauer", "write Anlagedauer 360",
-                          "read Zinssatz", "read Zinsverrechnung", "write Zinsertrag 5,02",
-                          "write EffZinssatz 1,00", "beep"}));
+    EXPECT_EQ(w.log(), (Log{"read Anlagebetrag", "read Anlagedauer", "write Anlagedauer 360",
+                            "read Zinssatz", "read Zinsverrechnung", "write Zinsertrag 5,02",
+                            "write EffZinssatz 1,00", "beep"}));
     EXPECT_EQ(outcome.result.Endkapital, 505.022980443591);
 }
 
@@ -88,7 +58,7 @@ TEST_P(Refuses, WithTheEntrysWarningRestoreAndFocus) {
     RecordingWindow w(c.amount, c.days, c.rate, c.interval);
     const auto outcome = Berechnen(w);
     EXPECT_EQ(outcome.kind, CommandOutcome::Kind::Warned);
-    EXPECT_EQ(w.log, c.log);
+    EXPECT_EQ(w.log(), c.log);
     EXPECT_EQ(w.text(Control::Zinsertrag), "0");
     EXPECT_EQ(w.text(Control::EffZinssatz), "0");
 }
@@ -178,8 +148,8 @@ TEST_P(Accepts, AndComputes) {
     RecordingWindow w(c.amount, c.days, c.rate, c.interval);
     EXPECT_EQ(Berechnen(w).kind, CommandOutcome::Kind::Computed);
     EXPECT_EQ(w.text(Control::Anlagedauer), c.writtenDays);
-    ASSERT_FALSE(w.log.empty());
-    EXPECT_EQ(w.log.back(), "beep");
+    ASSERT_FALSE(w.log().empty());
+    EXPECT_EQ(w.log().back(), "beep");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,8 +197,8 @@ TEST_F(Command, OverflowLeavesBeforeAnyResultAndWithoutBeep) {
         } catch (const EOverflow& e) {
             EXPECT_EQ(e.Message, "Gleitkommaüberlauf");
         }
-        ASSERT_FALSE(w.log.empty());
-        EXPECT_EQ(w.log.back(), "read Zinsverrechnung");
+        ASSERT_FALSE(w.log().empty());
+        EXPECT_EQ(w.log().back(), "read Zinsverrechnung");
         EXPECT_EQ(w.text(Control::Zinsertrag), "0");
         EXPECT_EQ(w.text(Control::EffZinssatz), "0");
         EXPECT_NE(w.text(Control::Anlagedauer), "5e4"); // the written-back count stays

@@ -7,6 +7,7 @@
 #include "calc/FloatEnvironment.h"
 #include "calc/TextWindow.h"
 #include "calc/Zinsberechnung.h"
+#include "tests/support/RecordingWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <string_view>
 
 namespace {
 thread_local bool counting = false;
@@ -72,32 +74,37 @@ private:
     bool was_;
 };
 
-// A window over six strings. Every text that crosses the interface and is
-// too long for std::string's inline buffer costs one allocation; the window
-// tallies how many the command may therefore make.
-class Window final : public TextWindow {
+// The recording window, its own bookkeeping and the storing of its texts
+// kept out of the count. Every text that crosses the interface and is too
+// long for std::string's inline buffer costs one allocation; the calls it
+// recorded tell how many the command may therefore make.
+class Window final : public testsupport::RecordingWindow {
 public:
-    using TextWindow::TextWindow;
+    using RecordingWindow::RecordingWindow;
 
-    std::string GetText(Control c) override {
-        permitted += isLong(text(c));
-        return TextWindow::GetText(c);
-    }
     void SetText(Control c, const std::string& value) override {
-        permitted += isLong(value);
         NotCounted keep;
-        TextWindow::SetText(c, value);
+        RecordingWindow::SetText(c, value);
     }
     void ShowWarning(const std::string& message) override {
-        permitted += isLong(message);
         NotCounted keep;
-        TextWindow::ShowWarning(message);
+        RecordingWindow::ShowWarning(message);
     }
 
-    int permitted = 0;
+    int permitted() const {
+        int n = 0;
+        for (const testsupport::WindowCall& c : calls)
+            n += (c.kind == Kind::GetText || c.kind == Kind::SetText ||
+                  c.kind == Kind::ShowWarning) &&
+                 c.text.size() > std::string().capacity();
+        return n;
+    }
 
-private:
-    static bool isLong(const std::string& s) { return s.size() > std::string().capacity(); }
+protected:
+    void record(Kind kind, Control control, std::string_view text) override {
+        NotCounted keep;
+        RecordingWindow::record(kind, control, text);
+    }
 };
 
 TEST(Allocations, ZinsberechnungAllocatesNothing) {
@@ -138,7 +145,7 @@ TEST(Allocations, BerechnenAllocatesOnlyTheTextsItReadsAndWrites) {
             count = counted.count();
         }
         EXPECT_EQ(window.beeps, 1);
-        EXPECT_EQ(count, window.permitted)
+        EXPECT_EQ(count, window.permitted())
             << row.amount << " | " << row.days << " | " << row.rate << " | " << row.interval;
     }
 }

@@ -4,17 +4,22 @@
 // decimal value once to extended (MPFR's mpfr_strtofr with the extended
 // range); the exact form of a value is printf's "%.20Le" (glibc's own
 // correctly rounded conversion, and MPFR's); "0.00" follows the rules as
-// the fuzz reference writes them on long double.
+// the fuzz reference writes them on long double, and, at the edges where the
+// number of digits changes, an exact rational model of the rule on GMP
+// integers.
 
 #include "MpfrRounding.h"
 #include "tests/support/Random.h"
 #include "tests/support/X87.h"
 
 #include "calc/NumberText.h"
-#include "fuzz/Reference.h"
+#include "tests/support/Reference.h"
 
 #include <gtest/gtest.h>
 
+#include <gmp.h>
+
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -90,12 +95,192 @@ TEST(NumberTextOracle, TwoDecimalsFollowTheRulesOnLongDouble) {
                                std::to_string(uniform(rng, 100, 999)) + "5",
                            ',');
         const std::string got = FormatFloat("0.00", v, ',');
-        const std::string want = fuzz::writeTwoDecimals(x87::toLongDouble(v), ',');
+        const std::string want = reference::writeTwoDecimals(x87::toLongDouble(v), ',');
         if (got != want && ++mismatches <= 5)
             examples.push_back(oracle::describe(x87::toLongDouble(v)) + ": " + got + ", rules " +
                                want);
     }
     EXPECT_EQ(mismatches, 0) << ::testing::PrintToString(examples);
+}
+
+// One GMP integer that frees itself.
+class Integer {
+public:
+    Integer() { mpz_init(v_); }
+    ~Integer() { mpz_clear(v_); }
+    Integer(const Integer&) = delete;
+    Integer& operator=(const Integer&) = delete;
+    operator mpz_ptr() { return v_; }
+    operator mpz_srcptr() const { return v_; }
+
+private:
+    mpz_t v_;
+};
+
+// "0.00" by an exact rational model of the rule, in whole numbers: the
+// magnitude is n / d; e is the exponent with 10^e <= n/d < 10^(e+1), found
+// by comparing n with d * 10^e; D = n/d * 10^(17-e) rounded half to even
+// (D = 10^18 is 10^17 with e + 1). Below 10^18 the text is the number of
+// hundredths floor(D * 10^(e-15) + 1/2); from there the exponent form of
+// floor(D / 1000 + 1/2) (the first dropped digit 5 or more rounds up).
+std::string ruleText(Extended v) {
+    if (v.isZero())
+        return "0,00";
+    Integer n, d, p, q, r, t;
+    mpz_set_ui(t, static_cast<unsigned long>(v.significand() >> 32));
+    mpz_mul_2exp(t, t, 32);
+    mpz_add_ui(n, t, static_cast<unsigned long>(v.significand() & 0xFFFFFFFFu));
+    const int biased = v.biasedExponent();
+    const long binary = (biased == 0 ? 1 : biased) - 16383 - 63;
+    mpz_set_ui(d, 1);
+    if (binary >= 0)
+        mpz_mul_2exp(n, n, static_cast<mp_bitcnt_t>(binary));
+    else
+        mpz_mul_2exp(d, d, static_cast<mp_bitcnt_t>(-binary));
+
+    const auto compareScaled = [&](long e) { // sign of n/d - 10^e
+        mpz_ui_pow_ui(p, 10, static_cast<unsigned long>(e < 0 ? -e : e));
+        if (e >= 0) {
+            mpz_mul(t, d, p);
+            return mpz_cmp(n, t);
+        }
+        mpz_mul(t, n, p);
+        return mpz_cmp(t, d);
+    };
+    long e = static_cast<long>(mpz_sizeinbase(n, 10)) - static_cast<long>(mpz_sizeinbase(d, 10));
+    while (compareScaled(e) < 0)
+        --e;
+    while (compareScaled(e + 1) >= 0)
+        ++e;
+
+    // D = round(n * 10^(17-e) / d), half to even.
+    mpz_set(q, n);
+    mpz_set(r, d);
+    mpz_ui_pow_ui(p, 10, static_cast<unsigned long>(e <= 17 ? 17 - e : e - 17));
+    if (e <= 17)
+        mpz_mul(q, q, p);
+    else
+        mpz_mul(r, r, p);
+    Integer D, rest;
+    mpz_fdiv_qr(D, rest, q, r);
+    mpz_mul_2exp(rest, rest, 1);
+    const int half = mpz_cmp(rest, r);
+    if (half > 0 || (half == 0 && mpz_odd_p(static_cast<mpz_srcptr>(D))))
+        mpz_add_ui(D, D, 1);
+    mpz_ui_pow_ui(p, 10, 18);
+    if (mpz_cmp(D, p) == 0) {
+        mpz_ui_pow_ui(D, 10, 17);
+        ++e;
+    }
+
+    const std::string sign = v.negative() ? "-" : "";
+    if (e >= 18) {
+        mpz_add_ui(D, D, 500);
+        mpz_fdiv_q_ui(D, D, 1000);
+        mpz_ui_pow_ui(p, 10, 15);
+        if (mpz_cmp(D, p) == 0) {
+            mpz_ui_pow_ui(D, 10, 14);
+            ++e;
+        }
+        char buf[32];
+        gmp_snprintf(buf, sizeof buf, "%Zd", static_cast<mpz_srcptr>(D));
+        std::string head = buf;
+        while (head.size() > 1 && head.back() == '0')
+            head.pop_back();
+        return sign + head.substr(0, 1) + (head.size() > 1 ? "," + head.substr(1) : "") + "E" +
+               std::to_string(e);
+    }
+    // hundredths = floor(D * 10^(e-15) + 1/2) = floor((2 D 10^(e-15) + 1) / 2)
+    if (e >= 15) {
+        mpz_ui_pow_ui(p, 10, static_cast<unsigned long>(e - 15));
+        mpz_mul(D, D, p);
+    } else {
+        mpz_ui_pow_ui(p, 10, static_cast<unsigned long>(15 - e));
+        mpz_mul_2exp(D, D, 1);
+        mpz_add(D, D, p);
+        mpz_mul_2exp(p, p, 1);
+        mpz_fdiv_q(D, D, p);
+    }
+    if (mpz_sgn(static_cast<mpz_srcptr>(D)) == 0)
+        return "0,00";
+    char buf[64];
+    gmp_snprintf(buf, sizeof buf, "%03Zd", static_cast<mpz_srcptr>(D));
+    const std::string cents = buf;
+    return sign + cents.substr(0, cents.size() - 2) + "," + cents.substr(cents.size() - 2);
+}
+
+// The extended value nearest to a decimal text, by MPFR.
+long double nearest(const std::string& text) {
+    oracle::Number x(64);
+    oracle::finishExtended(x, mpfr_set_str(x, text.c_str(), 10, MPFR_RNDN));
+    return mpfr_get_ld(x, MPFR_RNDN);
+}
+
+// steps extended values above (or below, if negative) v.
+long double stepped(long double v, int steps) {
+    for (; steps > 0; --steps)
+        v = std::nextafter(v, HUGE_VALL);
+    for (; steps < 0; ++steps)
+        v = std::nextafter(v, -HUGE_VALL);
+    return v;
+}
+
+// The values where the number of digits changes: within 64 steps of every
+// power of ten from 10^-3 to 10^40, and of the 18-digit rounding points
+// (d + 1/2) * 10^(e-17), the 15-digit ones of the exponent form
+// (h + 1/2) * 10^(e-14) and the half cents (c + 1/2) / 100.
+std::vector<long double> edgeValues(Rng& rng, int draws) {
+    std::vector<long double> values;
+    for (int k = -3; k <= 40; ++k) {
+        const long double power = nearest("1e" + std::to_string(k));
+        for (int j = -64; j <= 64; ++j)
+            values.push_back(stepped(power, j));
+    }
+    for (int k = 0; k < draws; ++k) {
+        std::string text;
+        switch (uniform(rng, 0, 2)) {
+        case 0: // an 18-digit point anywhere from 10^-3 to 10^40
+            text = std::to_string(100'000'000'000'000'000ULL + rng() % 900'000'000'000'000'000ULL) +
+                   ".5e" + std::to_string(uniform(rng, -20, 23));
+            break;
+        case 1: // a 15-digit point of the exponent form
+            text = std::to_string(100'000'000'000'000ULL + rng() % 900'000'000'000'000ULL) + ".5e" +
+                   std::to_string(uniform(rng, 4, 26));
+            break;
+        default: // a half cent, up to 10^17
+            text = std::to_string(rng() % 10'000'000'000'000'000'000ULL) + ".5e-2";
+            break;
+        }
+        values.push_back(stepped(nearest(text), uniform(rng, -64, 64)));
+    }
+    for (std::size_t k = 0, n = values.size(); k < n; ++k)
+        values.push_back(-values[k]);
+    return values;
+}
+
+TEST(NumberTextOracle, AtTheEdgesOfTheDigitCountTextsFollowTheExactModel) {
+    Rng rng(0x10E18);
+    oracle::useExtendedRange();
+    int mismatches = 0, exponentForms = 0, exactMismatches = 0;
+    std::vector<std::string> examples;
+    for (const long double ld : edgeValues(rng, Cases / 5)) {
+        const Extended v = x87::toExtended(ld);
+        const std::string got = FormatFloat("0.00", v, ',');
+        const std::string model = ruleText(v);
+        const std::string rules = reference::writeTwoDecimals(ld, ',');
+        exponentForms += got.find('E') != std::string::npos;
+        if ((got != model || got != rules) && ++mismatches <= 5)
+            examples.push_back(oracle::describe(ld) + ": " + got + ", model " + model + ", rules " +
+                               rules);
+        char glibc[64];
+        std::snprintf(glibc, sizeof glibc, "%.20Le", ld);
+        if (FormatExtendedExact(v) != glibc && ++exactMismatches <= 5)
+            examples.push_back(oracle::describe(ld) + ": " + FormatExtendedExact(v) + ", printf " +
+                               glibc);
+    }
+    EXPECT_EQ(mismatches, 0) << ::testing::PrintToString(examples);
+    EXPECT_EQ(exactMismatches, 0) << ::testing::PrintToString(examples);
+    EXPECT_GT(exponentForms, Cases / 20);
 }
 
 std::string digits(Rng& rng, int count) {

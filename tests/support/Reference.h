@@ -2,9 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// What the fuzz targets hold the program to: the reading and writing rules
-// for number texts and the calculate command, and the failure report that
-// stops a fuzzer.
+// What the fuzz targets and the oracle tests hold the program to: the
+// reading and writing rules for number texts and the calculate command.
 //
 // A second opinion, not shared code. The rules are written here a second time
 // from their description, with nothing taken from calc/'s rules: the number
@@ -14,8 +13,8 @@
 // the program agrees with itself; a rule copied wrong in calc/ would pass.
 //
 // What it does share is the arithmetic underneath, not a rule: the extended
-// precision roundings come from the x87 unit (long double, which these
-// targets require, see X87.h), so the day loop here is ordinary long double
+// precision roundings come from the x87 unit (long double, which its users
+// require, see X87.h), so the day loop here is ordinary long double
 // code, independent of calc/'s software Extended; the tests in tests/oracle
 // hold that software against MPFR and x87. From calc/ it takes only the
 // types it answers in (Warning, Zinsergebnis, Extended by its bits) and the
@@ -23,7 +22,6 @@
 
 #include "calc/Berechnen.h"
 #include "calc/Exceptions.h"
-#include "calc/FloatEnvironment.h"
 #include "tests/support/X87.h"
 
 #include <array>
@@ -35,7 +33,7 @@
 #include <string>
 #include <string_view>
 
-namespace fuzz {
+namespace reference {
 
 using ostavel::DecimalSeparator;
 using ostavel::Warning;
@@ -100,50 +98,6 @@ inline std::string restoredText(Warning warning, DecimalSeparator separator) {
         break;
     }
     return "";
-}
-
-[[noreturn]] inline void fail(const char* file, int line, const char* what,
-                              const std::string& detail) {
-    std::fprintf(stderr, "%s:%d: property violated: %s\n  %s\n", file, line, what, detail.c_str());
-    std::abort();
-}
-
-#define FUZZ_CHECK(condition, detail)                                                              \
-    do {                                                                                           \
-        if (!(condition))                                                                          \
-            ::fuzz::fail(__FILE__, __LINE__, #condition, (detail));                                \
-    } while (false)
-
-// Once per process: the floating-point settings the program starts with.
-inline void initOnce() {
-    static const bool done = [] {
-        ostavel::InitFloatEnvironment();
-        return true;
-    }();
-    (void)done;
-}
-
-// The first byte of an input chooses the decimal separator: one of the
-// separators worth trying (the usual ones, characters the grammar uses
-// itself, multi-byte ones), or with 0xF0..0xFF any code point from the next
-// three bytes, invalid ones included.
-inline DecimalSeparator takeSeparator(const std::uint8_t*& data, std::size_t& size) {
-    static constexpr std::array<DecimalSeparator, 16> usual = {
-        U',', U'.',  U' ',  U'+',      U'-',      U'e',      U'E',      U'0',
-        U'9', U'\t', U'\'', U'\u00A0', U'\u066B', U'\u2019', U'\u00B7', U'\U0001F4B6'};
-    if (size == 0)
-        return U',';
-    const std::uint8_t first = data[0];
-    ++data;
-    --size;
-    if (first < 0xF0 || size < 3)
-        return usual[first % usual.size()];
-    const DecimalSeparator c = (static_cast<DecimalSeparator>(first & 0x0F) << 24) |
-                               (static_cast<DecimalSeparator>(data[0]) << 16) |
-                               (static_cast<DecimalSeparator>(data[1]) << 8) | data[2];
-    data += 3;
-    size -= 3;
-    return c;
 }
 
 inline bool isDigit(char c) {
@@ -414,4 +368,4 @@ inline Expected expectCommand(std::string_view amount, std::string_view duration
     return e;
 }
 
-} // namespace fuzz
+} // namespace reference
