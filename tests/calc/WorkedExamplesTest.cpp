@@ -6,14 +6,11 @@
 #include "calc/Store.h"
 #include "calc/Zinsberechnung.h"
 
-#include "tests/support/X87.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include <charconv>
-#include <cstdio>
 #include <string>
 
 using namespace ostavel;
@@ -26,37 +23,6 @@ std::string shortest(double v) {
     return std::string(buf, r.ptr);
 }
 
-// 20 significant digits of an extended value, as "d.ddd...e+XX".
-std::string digits20(Extended v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.19Le", x87::toLongDouble(v));
-    return buf;
-}
-
-// The same form for a plain decimal text with at most 20 significant digits.
-std::string digits20(const std::string& decimal) {
-    std::string digits;
-    int pointAt = -1, firstSignificant = -1;
-    for (char c : decimal) {
-        if (c == '.') {
-            pointAt = static_cast<int>(digits.size());
-            continue;
-        }
-        if (firstSignificant < 0 && c != '0')
-            firstSignificant = static_cast<int>(digits.size());
-        digits += c;
-    }
-    if (pointAt < 0)
-        pointAt = static_cast<int>(digits.size());
-    const int exponent = pointAt - firstSignificant - 1;
-    digits = digits.substr(firstSignificant);
-    digits.resize(20, '0');
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%c.%se%c%02d", digits[0], digits.substr(1).c_str(),
-                  exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
-    return buf;
-}
-
 struct Row {
     int row;
     double P;
@@ -64,7 +30,10 @@ struct Row {
     const char* x; // annual percent as typed with '.'
     int T;
     const char* endkapital;
-    const char* zinsertrag; // 20 significant digits
+    // The exact values as printf's "%.20Le" writes them: 21 significant
+    // digits, one more than the worked examples give, so that a text names
+    // one extended value.
+    const char* zinsertrag;
     const char* rendite;
     const char* shownZinsertrag;
     const char* shownRendite;
@@ -84,40 +53,41 @@ TEST_P(WorkedExamples, MatchToTheLastBit) {
     const double r = dbl(StrToFloat(row.x, '.') * K);
     const Zinsergebnis z = Zinsberechnung(row.P, row.N, r, row.T);
     EXPECT_EQ(shortest(z.Endkapital), row.endkapital);
-    EXPECT_EQ(digits20(z.Zinsertrag), digits20(std::string(row.zinsertrag)));
-    EXPECT_EQ(digits20(z.Rendite), digits20(std::string(row.rendite)));
+    EXPECT_EQ(FormatExtendedExact(z.Zinsertrag), row.zinsertrag);
+    EXPECT_EQ(FormatExtendedExact(z.Rendite), row.rendite);
     EXPECT_EQ(FormatFloat("0.00", z.Zinsertrag, ','), row.shownZinsertrag);
     EXPECT_EQ(FormatFloat("0.00", z.Rendite, ','), row.shownRendite);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, WorkedExamples,
-    ::testing::Values(Row{1, 500, 360, "1", 30, "505.022980443591", "5.0229804435909954918",
-                          "1.0045960887181991004", "5,02", "1,00"},
-                      Row{2, 500, 360, "1", 90, "505.01878126953125", "5.0187812695312459255",
-                          "1.0037562539062491892", "5,02", "1,00"},
-                      Row{3, 500, 360, "1", 360, "505", "5", "0.99999999999999999913", "5,00",
-                          "1,00"},
-                      Row{4, 500, 45, "2", 30, "501.25069444444443", "1.2506944444444343389",
-                          "2.0011111111110949264", "1,25", "2,00"},
-                      Row{5, 100, 1, "3", 360, "100.00833333333334", "0.0083333333333399650655",
-                          "3.0000000000023861746", "0,01", "3,00"},
-                      Row{6, 100, 30, "1", 30, "100.08333333333333", "0.083333333333328596382",
-                          "0.99999999999994320862", "0,08", "1,00"},
-                      Row{7, 100, 31, "1", 30, "100.08611342592592", "0.086113425925915976222",
-                          "1.0000268817203145676", "0,09", "1,00"},
-                      Row{8, 280, 160, "6", 180, "287.46666666666664", "7.4666666666666401397",
-                          "5.9999999999999786742", "7,47", "6,00"},
-                      Row{9, 250, 100, "3.3", 90, "252.29355729166667", "2.2935572916666728815",
-                          "3.3027225000000089454", "2,29", "3,30"},
-                      Row{10, 484, 334, "3.89", 90, "501.70420308866636", "17.704203088666361054",
-                          "3.9426393773939043222", "17,70", "3,94"},
-                      Row{11, 200, 50000, "5", 180, "190504.07619811737", "190304.07619811737095",
-                          "685.09467431322253544", "190304,08", "685,09"},
-                      Row{12, 1000, 50000, "0.00108", 360, "1001.5011174563791",
-                          "1.5011174563791200853", "0.0010808045685929664696", "1,50", "0,00"},
-                      Row{13, 750, 4110, "6", 30, "1485.2915969497396", "735.29159694973964179",
-                          "8.5873471176611928966", "735,29", "8,59"}),
+    ::testing::Values(
+        Row{1, 500, 360, "1", 30, "505.022980443591", "5.02298044359099549183e+00",
+            "1.00459608871819910036e+00", "5,02", "1,00"},
+        Row{2, 500, 360, "1", 90, "505.01878126953125", "5.01878126953124592546e+00",
+            "1.00375625390624918917e+00", "5,02", "1,00"},
+        Row{3, 500, 360, "1", 360, "505", "5.00000000000000000000e+00",
+            "9.99999999999999999133e-01", "5,00", "1,00"},
+        Row{4, 500, 45, "2", 30, "501.25069444444443", "1.25069444444443433895e+00",
+            "2.00111111111109492636e+00", "1,25", "2,00"},
+        Row{5, 100, 1, "3", 360, "100.00833333333334", "8.33333333333996506553e-03",
+            "3.00000000000238617459e+00", "0,01", "3,00"},
+        Row{6, 100, 30, "1", 30, "100.08333333333333", "8.33333333333285963818e-02",
+            "9.99999999999943208623e-01", "0,08", "1,00"},
+        Row{7, 100, 31, "1", 30, "100.08611342592592", "8.61134259259159762223e-02",
+            "1.00002688172031456762e+00", "0,09", "1,00"},
+        Row{8, 280, 160, "6", 180, "287.46666666666664", "7.46666666666664013974e+00",
+            "5.99999999999997867418e+00", "7,47", "6,00"},
+        Row{9, 250, 100, "3.3", 90, "252.29355729166667", "2.29355729166667288155e+00",
+            "3.30272250000000894537e+00", "2,29", "3,30"},
+        Row{10, 484, 334, "3.89", 90, "501.70420308866636", "1.77042030886663610545e+01",
+            "3.94263937739390432223e+00", "17,70", "3,94"},
+        Row{11, 200, 50000, "5", 180, "190504.07619811737", "1.90304076198117370950e+05",
+            "6.85094674313222535444e+02", "190304,08", "685,09"},
+        Row{12, 1000, 50000, "0.00108", 360, "1001.5011174563791", "1.50111745637912008533e+00",
+            "1.08080456859296646960e-03", "1,50", "0,00"},
+        Row{13, 750, 4110, "6", 30, "1485.2915969497396", "7.35291596949739641786e+02",
+            "8.58734711766119289660e+00", "735,29", "8,59"}),
     [](const auto& info) { return "Row" + std::to_string(info.param.row); });
 
 // The shortcuts a port is tempted by, each giving other last bits.
@@ -181,8 +151,13 @@ TEST(Departures, EachShortcutGivesOtherBits) {
 TEST(Zinsberechnung, RateOfOnePercentIsK) {
     InitFloatEnvironment();
     EXPECT_EQ(rateOf("1"), K);
-    // K is the double nearest 1/36000, not the extended one
-    EXPECT_NE(ext(K), x87::toExtended(1.0L / 36000.0L));
+    // K is the double nearest 1/36000, not the extended one: 1/36000 is
+    // 0x1.D208A5A912E319B6...p-16. The extended keeps 64 bits, the
+    // significand 0xE90452D489718CDB; the double keeps 53, ...E31|9B6 rounds
+    // up to ...E32.
+    EXPECT_EQ(Extended(1.0) / Extended(36000.0),
+              Extended::fromBits(false, Extended::ExponentBias - 16, 0xE90452D489718CDBULL));
+    EXPECT_NE(ext(K), Extended(1.0) / Extended(36000.0));
 }
 
 TEST(Zinsberechnung, OverflowRaisesAndReturnsNothing) {

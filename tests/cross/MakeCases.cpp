@@ -10,6 +10,8 @@
 // The same seed gives the same files on every machine: only the raw output of
 // std::mt19937_64, which the standard fixes, decides anything.
 
+#include "calc/Window.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -48,8 +50,8 @@ private:
     std::mt19937_64 engine_;
 };
 
-constexpr std::array<std::string_view, 4> Intervals = {"monatlich", "vierteljährlich",
-                                                       "halbjährlich", "jährlich"};
+// The crediting intervals are the window's own list.
+using ostavel::Zinsverrechnungsarten;
 constexpr std::array<std::string_view, 8> WrongIntervals = {
     "", "Monatlich", "monatlich ", "jaehrlich", "x", "jährlich\xff", "halbj\xc3", "\xc3\xa4"};
 
@@ -222,7 +224,8 @@ std::string line(std::string_view a, std::string_view b, std::string_view c, std
 }
 
 std::string interval(Random& random) {
-    return std::string(random.chance(95) ? random.pick(Intervals) : random.pick(WrongIntervals));
+    return std::string(random.chance(95) ? random.pick(Zinsverrechnungsarten).Text
+                                         : random.pick(WrongIntervals));
 }
 
 // Capitals near the overflow: an amount within a few powers of ten of the
@@ -237,19 +240,16 @@ std::string overflowCase(Random& random) {
 // inside the first period the interest is near amount * rate * d / 36000, so
 // the amount is chosen for a target of a whole number of cents and a half.
 std::string nearTieCase(Random& random) {
-    const int period = static_cast<int>(std::array<int, 4>{30, 90, 180, 360}[random.below(4)]);
+    const auto& art = random.pick(Zinsverrechnungsarten);
+    const int period = art.Verrechnungstage;
     const std::int64_t days = random.between(1, period - 1);
     const double rate = static_cast<double>(random.between(1, 9000)) / 100;
     const double cents = static_cast<double>(random.between(1, 100000000)) + 0.5;
     const double amount = cents / 100 / (rate * static_cast<double>(days) / 36000);
     if (amount < 1)
         return nearTieCase(random);
-    const std::string_view name = period == 30    ? Intervals[0]
-                                  : period == 90  ? Intervals[1]
-                                  : period == 180 ? Intervals[2]
-                                                  : Intervals[3];
     return line(formatDouble(amount, static_cast<int>(random.between(15, 21))),
-                std::to_string(days), formatDouble(rate, 4), name);
+                std::to_string(days), formatDouble(rate, 4), art.Text);
 }
 
 std::string readFile(const fs::path& path) {
