@@ -237,9 +237,14 @@ def main(argv):
         "title": form["title"],
     }
     style = page_css.read_text() + "\n" + layout_css(form) + "\n"
+    # The WebAssembly goes in as base64 and is handed to the loader, which
+    # then looks for no file and makes no request.
+    wasm = base64.b64encode(core_js.with_suffix(".wasm").read_bytes()).decode()
     script = (
         core_js.read_text()
-        + "\nconst FORM = "
+        + '\nconst CORE_WASM = "'
+        + wasm
+        + '";\nconst FORM = '
         + json.dumps(description, ensure_ascii=False)
         + ";\n"
         + page_js.read_text()
@@ -253,7 +258,8 @@ def main(argv):
             f"script-src {csp_hash(script)} 'wasm-unsafe-eval'",
             f"style-src {csp_hash(style)}",
             "img-src data:",
-            # Only served over HTTPS: the app's manifest and its offline worker.
+            # Only when served over HTTP(S): the app's manifest and its offline
+            # worker, from the page's own site.
             "manifest-src 'self'",
             "worker-src 'self'",
             "base-uri 'none'",

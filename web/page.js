@@ -285,7 +285,8 @@
 
   // ----- The two buttons ---------------------------------------------------
 
-  const loading = OstavelCore({ page }).then((module) => {
+  const wasmBinary = Uint8Array.from(atob(CORE_WASM), (c) => c.charCodeAt(0));
+  const loading = OstavelCore({ page, wasmBinary }).then((module) => {
     core = module;
     document.documentElement.dataset.ready = "";
     return module;
@@ -320,7 +321,15 @@
 
   focusControl(tabOrder[0]);
 
-  // Served over HTTPS the page works offline too, once it has been opened.
+  // Served from a web site the page can be installed as an app (its manifest
+  // lies beside it), and over HTTPS it works offline once it has been opened.
+  // Opened from disk it asks for nothing.
+  if (location.protocol === "https:" || location.protocol === "http:") {
+    const manifest = document.createElement("link");
+    manifest.rel = "manifest";
+    manifest.href = "ostavel.webmanifest";
+    document.head.append(manifest);
+  }
   if ("serviceWorker" in navigator && location.protocol === "https:") {
     navigator.serviceWorker.register("sw.js").catch(() => {});
   }
