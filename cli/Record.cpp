@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: The Ostavel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Record.h"
+#include "cli/ToChars.h"
 
 #include <array>
 #include <charconv>
@@ -11,7 +12,7 @@ namespace {
 
 std::string shortestDouble(double value) {
     std::array<char, 64> buffer;
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto result = to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return std::string(buffer.data(), result.ptr);
 }
 

@@ -1,0 +1,336 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's own small layer: what each control does when used, the window
+// operations of the calculate command (read and set a text, focus, the boxes,
+// the beep, the separator), and the two buttons. The command itself, and
+// every rule about numbers and their texts, is the C++ core (OstavelCore).
+// FORM, before this script, is what the form description says.
+"use strict";
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const field = (name) => $(name + "-field") || $(name);
+
+  // The decimal separator of the browser's language, read again whenever the
+  // browser says its languages changed.
+  const readSeparator = () => {
+    try {
+      const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === "decimal");
+      if (part && part.value) return part.value.codePointAt(0);
+    } catch (e) {
+      // no Intl: the point, as where the language names none
+    }
+    return 46;
+  };
+  let separator = readSeparator();
+  const withSeparator = (text) => text.replaceAll(",", String.fromCodePoint(separator));
+
+  // ----- Lists ------------------------------------------------------------
+
+  // One list control: an editable list (a text field with completion) or a
+  // list without a typing field.
+  class List {
+    constructor(name, items, editable) {
+      this.name = name;
+      this.designed = items;
+      this.editable = editable;
+      this.field = field(name);
+      this.popup = $(name + "-list");
+      this.chosen = -1;
+      this.searchText = "";
+      this.searchTime = -Infinity;
+      this.setItems(items);
+      this.field.addEventListener("keydown", (e) => this.onKey(e));
+      this.field.addEventListener("blur", () => this.close());
+      $(name).querySelector(".arrow").addEventListener("mousedown", (e) => {
+        e.preventDefault();
+        this.field.focus();
+        this.toggle();
+      });
+      if (!editable) {
+        this.field.addEventListener("mousedown", (e) => {
+          e.preventDefault();
+          this.field.focus();
+          this.toggle();
+        });
+      } else {
+        this.field.addEventListener("beforeinput", (e) => this.onBeforeInput(e));
+        this.field.addEventListener("input", () => this.follow());
+      }
+      this.popup.addEventListener("mousedown", (e) => {
+        e.preventDefault();
+        const option = e.target.closest("[role=option]");
+        if (option) this.choose(Number(option.id.slice(this.name.length + 1)), true);
+      });
+    }
+
+    setItems(items) {
+      this.items = items;
+      this.popup.querySelectorAll("[role=option]").forEach((li, k) => {
+        li.textContent = items[k];
+      });
+    }
+
+    get text() {
+      return this.editable ? this.field.value : this.chosen < 0 ? "" : this.items[this.chosen];
+    }
+
+    set text(value) {
+      if (this.editable) {
+        this.field.value = value;
+        this.follow();
+      }
+    }
+
+    // The first entry that begins with the text, ignoring case, or -1.
+    find(text) {
+      const wanted = text.toLocaleLowerCase("de");
+      return this.items.findIndex((item) => item.toLocaleLowerCase("de").startsWith(wanted));
+    }
+
+    // Marks the chosen entry in the list and, for the list without a typing
+    // field, shows it.
+    mark(index) {
+      this.chosen = index;
+      this.popup.querySelectorAll("[role=option]").forEach((li, k) => {
+        li.setAttribute("aria-selected", String(k === index));
+      });
+      if (index >= 0) {
+        const option = $(this.name + "-" + index);
+        this.field.setAttribute("aria-activedescendant", option.id);
+        if (!this.popup.hidden) option.scrollIntoView({ block: "nearest" });
+      } else {
+        this.field.removeAttribute("aria-activedescendant");
+      }
+      if (!this.editable) this.field.textContent = this.text;
+    }
+
+    // The typed text picks the entry equal to it, if any.
+    follow() {
+      this.mark(this.items.indexOf(this.field.value));
+    }
+
+    choose(index, closing) {
+      if (index < 0 || index >= this.items.length) return;
+      if (this.editable) {
+        this.field.value = this.items[index];
+        this.field.select();
+      }
+      this.mark(index);
+      if (closing) this.close();
+    }
+
+    open() {
+      this.popup.hidden = false;
+      this.field.setAttribute("aria-expanded", "true");
+      this.mark(this.chosen);
+    }
+
+    close() {
+      this.popup.hidden = true;
+      this.field.setAttribute("aria-expanded", "false");
+    }
+
+    toggle() {
+      if (this.popup.hidden) this.open();
+      else this.close();
+    }
+
+    // Completion: the text in front of the selection (or the whole text when
+    // nothing is selected) and the typed character; an entry that begins with
+    // that is shown, its rest selected, and the character used up.
+    onBeforeInput(e) {
+      if (e.inputType !== "insertText" || !e.data || [...e.data].length !== 1) return;
+      const f = this.field;
+      const selected = f.selectionStart !== f.selectionEnd;
+      const search = (selected ? f.value.slice(0, f.selectionStart) : f.value) + e.data;
+      const index = this.find(search);
+      if (index < 0) return;
+      e.preventDefault();
+      f.value = search + this.items[index].slice(search.length);
+      f.setSelectionRange(search.length, f.value.length);
+      this.mark(index);
+    }
+
+    // Incremental search of the list without a typing field: characters within
+    // 500 ms of each other make one search text.
+    search(character, time) {
+      if (time - this.searchTime >= 500) this.searchText = "";
+      this.searchTime = time;
+      this.searchText += character;
+      const index = this.find(this.searchText);
+      if (index >= 0) this.choose(index, false);
+    }
+
+    onKey(e) {
+      const opened = !this.popup.hidden;
+      const step = (delta) => {
+        e.preventDefault();
+        const from = this.chosen < 0 ? (delta > 0 ? -1 : 1) : this.chosen;
+        this.choose(Math.max(0, Math.min(this.items.length - 1, from + delta)), false);
+      };
+      if ((e.altKey && (e.key === "ArrowDown" || e.key === "ArrowUp")) || e.key === "F4") {
+        e.preventDefault();
+        this.toggle();
+      } else if (e.key === "ArrowDown") step(1);
+      else if (e.key === "ArrowUp") step(-1);
+      else if (e.key === "PageDown" && !this.editable) step(8);
+      else if (e.key === "PageUp" && !this.editable) step(-8);
+      else if (e.key === "Home" && !this.editable) step(-this.items.length);
+      else if (e.key === "End" && !this.editable) step(this.items.length);
+      else if ((e.key === "Enter" || e.key === "Escape") && opened) {
+        e.preventDefault();
+        this.close();
+      } else if (!this.editable && e.key.length >= 1 && [...e.key].length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey) {
+        e.preventDefault();
+        if (e.key === " " && this.searchText === "") this.toggle();
+        else this.search(e.key, e.timeStamp);
+      }
+    }
+  }
+
+  const lists = {};
+  for (const [name, items] of Object.entries(FORM.items)) {
+    const editable = FORM.editable.includes(name);
+    lists[name] = new List(name, editable ? items.map(withSeparator) : items, editable);
+  }
+  // The rate's default text follows the separator as its entries do.
+  for (const name of FORM.editable) lists[name].text = withSeparator(lists[name].text);
+
+  addEventListener("languagechange", () => {
+    separator = readSeparator();
+    for (const name of FORM.editable) lists[name].setItems(lists[name].designed.map(withSeparator));
+  });
+
+  // ----- Tab order: the description's, wrapping round -----------------------
+
+  const tabOrder = FORM.tabOrder.map(field);
+  document.addEventListener("keydown", (e) => {
+    if (e.key !== "Tab" || e.altKey || e.ctrlKey || e.metaKey || $("box").open) return;
+    const at = tabOrder.indexOf(document.activeElement);
+    e.preventDefault();
+    const next = at < 0 ? 0 : (at + (e.shiftKey ? tabOrder.length - 1 : 1)) % tabOrder.length;
+    focusControl(tabOrder[next]);
+  });
+
+  function focusControl(element) {
+    element.focus();
+    if (element instanceof HTMLInputElement) element.select();
+  }
+
+  // ----- The logo's hint: after 500 ms of rest, for 2500 ms ----------------
+
+  for (const hint of document.querySelectorAll(".hint")) {
+    const picture = $(hint.id.slice(0, -"-hint".length));
+    let timer = 0;
+    const hide = () => {
+      clearTimeout(timer);
+      hint.hidden = true;
+    };
+    picture.addEventListener("mouseenter", () => {
+      hide();
+      timer = setTimeout(() => {
+        hint.hidden = false;
+        timer = setTimeout(hide, 2500);
+      }, 500);
+    });
+    picture.addEventListener("mouseleave", hide);
+  }
+
+  // ----- The boxes and the beep --------------------------------------------
+
+  const box = $("box");
+  let core = null;
+  box.addEventListener("close", () => {
+    if (core) core._ostavel_box_closed();
+  });
+  $("box-ok").addEventListener("click", () => box.close());
+
+  let audio = null;
+  function beep() {
+    try {
+      audio = audio || new AudioContext();
+      const tone = audio.createOscillator();
+      const level = audio.createGain();
+      const now = audio.currentTime;
+      tone.frequency.value = 880;
+      level.gain.setValueAtTime(0.15, now);
+      level.gain.exponentialRampToValueAtTime(0.001, now + 0.15);
+      tone.connect(level).connect(audio.destination);
+      tone.start(now);
+      tone.stop(now + 0.15);
+    } catch (e) {
+      // no sound where the browser gives none
+    }
+  }
+
+  // The window operations, as the C++ core calls them.
+  const page = {
+    getText: (name) => (lists[name] ? lists[name].text : field(name).value),
+    setText: (name, text) => {
+      if (lists[name]) lists[name].text = text;
+      else field(name).value = text;
+    },
+    focus: (name) => focusControl(field(name)),
+    showBox: (error, message) => {
+      box.className = error ? "error" : "warning";
+      $("box-caption").textContent = error ? FORM.title : "Warnung";
+      $("box-message").textContent = message;
+      for (const list of Object.values(lists)) list.close();
+      box.showModal();
+      $("box-ok").focus();
+    },
+    beep,
+    separator: () => separator,
+  };
+
+  // ----- The two buttons ---------------------------------------------------
+
+  const wasmBinary = Uint8Array.from(atob(CORE_WASM), (c) => c.charCodeAt(0));
+  const loading = OstavelCore({ page, wasmBinary }).then((module) => {
+    core = module;
+    document.documentElement.dataset.ready = "";
+    return module;
+  });
+
+  const handlers = {
+    btn_berechnenClick: () => loading.then((module) => module._ostavel_berechnen()),
+    // Ends the app: the browser closes the window where it lets a page do so
+    // (an installed app's window, a window the page was opened into);
+    // elsewhere the page puts the calculator away and says that the tab can
+    // be closed. Nothing is kept either way.
+    btn_endeClick: () => {
+      window.close();
+      if (window.closed) return;
+      const note = document.createElement("main");
+      note.className = "ended";
+      note.setAttribute("aria-live", "polite");
+      const line = document.createElement("p");
+      line.textContent = "Ostavel ist beendet. Sie können dieses Fenster jetzt schließen.";
+      const again = document.createElement("button");
+      again.type = "button";
+      again.textContent = "Neu starten";
+      again.addEventListener("click", () => location.reload());
+      note.append(line, again);
+      $("Form1").replaceWith(note);
+      again.focus();
+    },
+  };
+  for (const [sender, slot] of Object.entries(FORM.bindings)) $(sender).addEventListener("click", handlers[slot]);
+
+  // ----- Start: the focus in the amount, its text selected -----------------
+
+  focusControl(tabOrder[0]);
+
+  // Served from a web site the page can be installed as an app (its manifest
+  // lies beside it), and over HTTPS it works offline once it has been opened.
+  // Opened from disk it asks for nothing.
+  if (location.protocol === "https:" || location.protocol === "http:") {
+    const manifest = document.createElement("link");
+    manifest.rel = "manifest";
+    manifest.href = "ostavel.webmanifest";
+    document.head.append(manifest);
+  }
+  if ("serviceWorker" in navigator && location.protocol === "https:") {
+    navigator.serviceWorker.register("sw.js").catch(() => {});
+  }
+})();
