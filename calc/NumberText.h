@@ -2,6 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+// Made in stages, a file each: NumberTextUtf8 (the separator's bytes, one
+// character), NumberTextScan (taking a text apart), NumberTextRead (its value
+// rounded once to extended), NumberTextDigits (a value's significant digits
+// and exponent, decided exactly), NumberTextWrite (the two-decimal cut, the
+// exponent form, the exact form).
+
 #include "Exceptions.h"
 #include "Extended.h"
 
