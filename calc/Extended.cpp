@@ -5,6 +5,7 @@
 #include "DoubleBits.h"
 #include "Wide.h"
 
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -13,6 +14,14 @@ namespace ostavel {
 namespace {
 
 constexpr std::uint64_t TopBit = 1ULL << 63;
+
+// Leading zero bits, by the processor's own count where it has one.
+int leadingZeros(std::uint64_t v) {
+    return std::countl_zero(v);
+}
+int leadingZeros(U128 v) {
+    return v.hi != 0 ? std::countl_zero(v.hi) : 64 + std::countl_zero(v.lo);
+}
 constexpr int Bias = Extended::ExponentBias;
 
 // The invalid operation's result, the x87 unit's "indefinite": a negative quiet NaN.
@@ -43,7 +52,7 @@ struct Unpacked {
 Unpacked unpack(Extended v) {
     const int biased = v.biasedExponent();
     const std::uint64_t s = v.significand();
-    const int shift = countLeadingZeros(s);
+    const int shift = leadingZeros(s);
     // Exponent 0 holds subnormals, scaled as exponent 1.
     return {v.negative(), (biased == 0 ? 1 : biased) - Bias - shift, s << shift};
 }
@@ -87,7 +96,7 @@ Extended addMagnitudes(Unpacked a, Unpacked b, bool subtract) {
     const U128 sum = subtract ? big - small : big + small;
     if (sum.isZero())
         return zero(false); // an exact zero difference is +0 when rounding to nearest
-    const int leading = countLeadingZeros(sum); // 0, or more after cancellation
+    const int leading = leadingZeros(sum); // 0, or more after cancellation
     return roundAndPack(a.negative, a.exponent + 1 - leading,
                         shiftLeft(sum, static_cast<unsigned>(leading)));
 }
@@ -136,7 +145,7 @@ Extended::Extended(double v) {
         if (fraction == 0) {
             *this = zero(negative);
         } else { // a subnormal double is a normal extended value
-            const int shift = countLeadingZeros(fraction);
+            const int shift = leadingZeros(fraction);
             *this = fromBits(negative, static_cast<std::uint16_t>(-1074 + 63 - shift + Bias),
                              fraction << shift);
         }
@@ -154,7 +163,7 @@ Extended::Extended(std::int32_t v) {
     const std::uint64_t magnitude =
         negative ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(v))
                  : static_cast<std::uint64_t>(v);
-    const int shift = countLeadingZeros(magnitude);
+    const int shift = leadingZeros(magnitude);
     *this = fromBits(negative, static_cast<std::uint16_t>(63 - shift + Bias), magnitude << shift);
 }
 
@@ -181,7 +190,7 @@ Extended operator*(Extended a, Extended b) {
         return zero(negative);
     const Unpacked ua = unpack(a), ub = unpack(b);
     const U128 product = multiplyWide(ua.significand, ub.significand); // bit 127 or 126 leads
-    const int leading = countLeadingZeros(product);
+    const int leading = leadingZeros(product);
     return roundAndPack(negative, ua.exponent + ub.exponent + 1 - leading,
                         shiftLeft(product, static_cast<unsigned>(leading)));
 }
@@ -214,7 +223,7 @@ Extended operator/(Extended a, Extended b) {
         remainder -= ub.significand;
     U128 quotient = shiftLeft(first, 1);
     quotient.lo |= bit ? 1u : 0u;
-    const int leading = countLeadingZeros(quotient);
+    const int leading = leadingZeros(quotient);
     U128 significand = shiftLeft(quotient, static_cast<unsigned>(leading));
     significand.lo |= remainder != 0 ? 1u : 0u;
     return roundAndPack(negative, ua.exponent - ub.exponent + 62 - leading, significand);

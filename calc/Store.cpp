@@ -2,8 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Store.h"
 
-#include "Wide.h"
-
 #include <bit>
 #include <cstdint>
 
@@ -24,7 +22,7 @@ double roundToDouble(Extended v) {
         return doublebits::fromBits(sign);
     // The significand with its leading bit at bit 63, times 2^(exponent - 63);
     // exponent 0 holds subnormals, scaled as exponent 1.
-    const int shift = countLeadingZeros(v.significand());
+    const int shift = std::countl_zero(v.significand());
     int exponent =
         (v.biasedExponent() == 0 ? 1 : v.biasedExponent()) - Extended::ExponentBias - shift;
     const std::uint64_t significand = v.significand() << shift;

@@ -262,9 +262,9 @@ INSTANTIATE_TEST_SUITE_P(
         // the odd a goes up once. One 64-bit step lower it stays below u/2.
         DailyCase{"LowerEndOfTheWindow", 1 + 0x1p-52, 0x1p-53 - 0x1p-64, 10, 1 + 0x1p-51},
         DailyCase{"BelowTheWindow", 1 + 0x1p-52, 0x1p-53 - 0x1p-63, 10, 1 + 0x1p-52},
-        // u/2 + u/2^12 also rounds to u/2; one 64-bit step higher it is above
-        // u/2 and adds u every day.
-        DailyCase{"UpperEndOfTheWindow", 1.0, 0x1p-53 + 0x1p-64, 10, 1.0},
+        // u/2 + u/2^12 also rounds to u/2, so the odd a goes up once; one
+        // 64-bit step higher it is above u/2 and adds u every day.
+        DailyCase{"UpperEndOfTheWindow", 1 + 0x1p-52, 0x1p-53 + 0x1p-64, 10, 1 + 0x1p-51},
         DailyCase{"AboveTheWindow", 1.0, 0x1p-53 + 0x1p-63, 10, 1 + 10 * 0x1p-52},
         // d = u from 2 - 4u: the fourth day reaches 2, where u doubles and d
         // is half a step, a tie from the even 2 ever after.
@@ -283,7 +283,10 @@ INSTANTIATE_TEST_SUITE_P(
         DailyCase{"Subnormal", 3 * DBL_TRUE_MIN, DBL_TRUE_MIN, 10, 13 * DBL_TRUE_MIN},
         DailyCase{"SubnormalIntoNormal", 0x0.ffffffffffffcp-1022, 0x1p-1073, 10,
                   0x1.0000000000010p-1022},
-        DailyCase{"FromZero", 0.0, 0.25, 3, 0.75}),
+        DailyCase{"FromZero", 0.0, 0.25, 3, 0.75},
+        // d far above a: 1 + 2^60 is exact in 64 bits and 2^60 in 53; from
+        // there the days add 2^60 exactly.
+        DailyCase{"DailyFarAboveTheSum", 1.0, 0x1p60, 3, 0x3p60}),
     [](const ::testing::TestParamInfo<DailyCase>& info) { return std::string(info.param.name); });
 
 struct ExactFormCase {

@@ -90,7 +90,8 @@ double daily(int field, int finer, std::uint64_t q, std::uint64_t rest) {
 
 // The rest to u, in steps of u / 2^finer, from the places that decide a
 // day: u/2, the ends of the window of u/2 - u/2^12 to u/2 + u/2^12 that
-// rounds to it, one step of d's grid off each, near 0 and near u, anywhere.
+// rounds to it, one step of d's grid off each, near 0 and near u, the ties
+// of the 64-bit rounding anywhere, and anywhere at all.
 std::uint64_t rest(Rng& rng, int finer) {
     const std::uint64_t whole = std::uint64_t{1} << finer;
     const std::uint64_t half = whole >> 1;
@@ -100,8 +101,12 @@ std::uint64_t rest(Rng& rng, int finer) {
         const std::uint64_t r = off == 0 ? place : off == 1 ? place - 1 : place + 1;
         return std::min(r, whole - 1);
     };
-    switch (rng() % 7) {
+    switch (rng() % 8) {
     case 0:
+        return half;
+    case 7: // a tie of the 64-bit rounding anywhere: an odd multiple of u/2^12
+        if (finer >= 12)
+            return (2 * uniform64(rng, 0, 2047) + 1) << (finer - 12);
         return half;
     case 1:
         return near(half);
