@@ -115,6 +115,11 @@ TEST(Controls, DefaultsTakeTheSeparatorInForce) {
     EXPECT_EQ(DefaultText(Control::Zinssatz, U'\u066B'), "1\u066B00");
     EXPECT_EQ(DefaultText(Control::Anlagedauer, U'.'), "360");
     EXPECT_EQ(DefaultText(Control::Zinsverrechnung, U','), std::nullopt);
+    // The one rewrite of designed texts, which the window's rate list takes too.
+    EXPECT_EQ(WithSeparator("0,50", U'\u066B'), "0\u066B50");
+    EXPECT_EQ(WithSeparator("1,00", U','), "1,00");
+    EXPECT_EQ(WithSeparator("1.000,5", U'.'), "1.000.5");
+    EXPECT_EQ(WithSeparator("jährlich", U'\u00B7'), "jährlich");
 }
 
 TEST(Controls, EveryWarningBelongsToItsEntry) {
