@@ -234,9 +234,9 @@ void Form1Test::refusedEntryWarns() {
     QVERIFY(!QApplication::activeModalWidget());
 
     QCOMPARE(form->Operations().GetText(entry == "Anlagebetrag"  ? ostavel::Control::Anlagebetrag
-                           : entry == "Anlagedauer" ? ostavel::Control::Anlagedauer
-                           : entry == "Zinssatz"    ? ostavel::Control::Zinssatz
-                                                    : ostavel::Control::Zinsverrechnung),
+                                        : entry == "Anlagedauer" ? ostavel::Control::Anlagedauer
+                                        : entry == "Zinssatz"    ? ostavel::Control::Zinssatz
+                                                              : ostavel::Control::Zinsverrechnung),
              restored.toStdString());
     QTRY_COMPARE(FocusName(), entry);
     if (entry == "Anlagebetrag")
@@ -329,8 +329,8 @@ void Form1Test::typingLimits() {
         qobject_cast<TComboBox*>(widget)->SetFocus();
     Type(widget, keys);
     QCOMPARE(form->Operations().GetText(entry == "Anlagebetrag"  ? ostavel::Control::Anlagebetrag
-                           : entry == "Anlagedauer" ? ostavel::Control::Anlagedauer
-                                                    : ostavel::Control::Zinssatz),
+                                        : entry == "Anlagedauer" ? ostavel::Control::Anlagedauer
+                                                                 : ostavel::Control::Zinssatz),
              left.toStdString());
 }
 
