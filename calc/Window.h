@@ -61,6 +61,15 @@ static_assert(
     }(),
     "Controls lists every control at the place of its enumerator");
 
+// The entries the user fills in: the controls with a warning, which come
+// first in Controls, in the order the command checks them.
+inline constexpr std::size_t EntryCount = [] {
+    std::size_t count = 0;
+    while (count < Controls.size() && Controls[count].warning)
+        ++count;
+    return count;
+}();
+
 constexpr const ControlInfo& Info(Control control) {
     return Controls[static_cast<std::size_t>(control)];
 }

@@ -123,6 +123,12 @@ TEST(Controls, DefaultsTakeTheSeparatorInForce) {
 }
 
 TEST(Controls, EveryWarningBelongsToItsEntry) {
+    // The entries come first, numbered by their warnings in checking order.
+    ASSERT_GT(EntryCount, 0u);
+    for (std::size_t k = 0; k < Controls.size(); ++k)
+        EXPECT_EQ(Controls[k].warning.has_value(), k < EntryCount) << Controls[k].Name;
+    for (std::size_t k = 0; k < EntryCount; ++k)
+        EXPECT_EQ(static_cast<std::size_t>(*Controls[k].warning), k + 1) << Controls[k].Name;
     for (const ControlInfo& info : Controls) {
         EXPECT_EQ(info.warning.has_value(), !info.WarningMessage.empty()) << info.Name;
         if (info.warning) {
