@@ -9,25 +9,6 @@
 
 namespace ostavel {
 
-std::string_view WarningMessage(Warning warning) {
-    return Info(ControlOf(warning)).WarningMessage;
-}
-
-std::optional<std::string> DefaultText(Control control, DecimalSeparator separator) {
-    const auto text = Info(control).Default;
-    if (!text)
-        return std::nullopt;
-    // Numbers in the table are written with ','; shown with the separator in force.
-    std::string shown;
-    for (const char c : *text)
-        shown += c == ',' ? Utf8(separator) : std::string(1, c);
-    return shown;
-}
-
-std::string DefaultZinssatz(DecimalSeparator separator) {
-    return *DefaultText(Control::Zinssatz, separator);
-}
-
 namespace {
 
 // Reading and converting an entry may fail in any way; every failure is the

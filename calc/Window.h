@@ -33,7 +33,7 @@ enum class Warning : int { Anlagebetrag = 1, Anlagedauer = 2, Zinssatz = 3, Zins
 
 // One control of the window. The default text is the one the window starts
 // with and the one restored after a refused entry; numbers in it are written
-// with ',' and take the separator in force when shown (see DefaultText).
+// with ',' and take the separator in force when shown (see WithSeparator).
 struct ControlInfo {
     Control control;
     std::string_view Name;
@@ -61,6 +61,15 @@ static_assert(
     }(),
     "Controls lists every control at the place of its enumerator");
 
+// The entries the user fills in: the controls with a warning, which come
+// first in Controls, in the order the command checks them.
+inline constexpr std::size_t EntryCount = [] {
+    std::size_t count = 0;
+    while (count < Controls.size() && Controls[count].warning)
+        ++count;
+    return count;
+}();
+
 constexpr const ControlInfo& Info(Control control) {
     return Controls[static_cast<std::size_t>(control)];
 }
@@ -76,10 +85,16 @@ constexpr Control ControlOf(Warning warning) {
 }
 std::string_view WarningMessage(Warning warning);
 
-// A control's default text with the separator in force, so that a restored
-// default is never refused; nullopt for a control without one.
+// The texts of the design (the defaults above, the rate entries of the
+// window file) write their numbers with ','. Shown, they take the separator in
+// force, so that the program never refuses a text of its own; what the user
+// types stays as typed.
+inline constexpr char DesignedSeparator = ',';
+std::string WithSeparator(std::string_view designed, DecimalSeparator separator);
+
+// A control's default text with the separator in force (see WithSeparator);
+// nullopt for a control without one.
 std::optional<std::string> DefaultText(Control control, DecimalSeparator separator);
-std::string DefaultZinssatz(DecimalSeparator separator);
 
 // The crediting intervals: list entries of Zinsverrechnung and period lengths.
 struct Zinsverrechnungsart {

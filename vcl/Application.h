@@ -57,10 +57,6 @@ public:
 
     TForm* MainForm() const { return MainForm_; }
 
-    // Whether Run shows the main form (true unless set otherwise).
-    bool ShowMainForm() const { return ShowMainForm_; }
-    void SetShowMainForm(bool show) { ShowMainForm_ = show; }
-
     // Shows the main form and handles messages until Terminated is set.
     void Run();
 

@@ -25,15 +25,25 @@
 
 namespace {
 
-// The main window with its beeps counted.
+// The main window with the calculate command's beeps counted.
 class CountingForm : public TForm1 {
 public:
     using TForm1::TForm1;
     int beeps = 0;
-    void Beep() override {
-        ++beeps;
-        TForm1::Beep();
-    }
+    ostavel::WindowOperations& Operations() override { return counting; }
+
+private:
+    class Counting : public Form1Operations {
+    public:
+        explicit Counting(CountingForm& form) : Form1Operations(form), form_(form) {}
+        void Beep() override {
+            ++form_.beeps;
+            Form1Operations::Beep();
+        }
+
+    private:
+        CountingForm& form_;
+    } counting{*this};
 };
 
 // A main window whose construction fails, the way chosen for the test.
@@ -88,8 +98,19 @@ private slots:
     void terminationEndsAnOpenErrorBox();
 
 private:
+    // The main window, made by the first test that needs it: the
+    // application keeps its first form as the main one.
+    CountingForm* MainForm();
     CountingForm* form = nullptr;
 };
+
+CountingForm* AppTest::MainForm() {
+    if (!form) {
+        Application->SetTitle("Ostavel");
+        Application->CreateForm(form);
+    }
+    return form;
+}
 
 void AppTest::initTestCase() {
     PrepareApplication(*Application);
@@ -232,9 +253,7 @@ void AppTest::startFailureShowsOneBoxAndNoWindow() {
 }
 
 void AppTest::overflowInTheWindow() {
-    Application->SetTitle("Ostavel");
-    Application->CreateForm(form);
-    QCOMPARE(Application->MainForm(), form);
+    QCOMPARE(Application->MainForm(), MainForm());
     // The window shows the application's icon, having none of its own.
     QVERIFY(!QApplication::windowIcon().isNull());
     QCOMPARE(form->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
@@ -286,7 +305,8 @@ void AppTest::overflowInTheWindow() {
 }
 
 void AppTest::closingTheMainWindowTerminatesWithoutHidingIt() {
-    QVERIFY(form);
+    MainForm()->Show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
     QVERIFY(!Application->Terminated());
     QVERIFY(!form->close());
     QVERIFY(form->isVisible());

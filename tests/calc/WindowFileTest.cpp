@@ -115,9 +115,20 @@ TEST(Controls, DefaultsTakeTheSeparatorInForce) {
     EXPECT_EQ(DefaultText(Control::Zinssatz, U'\u066B'), "1\u066B00");
     EXPECT_EQ(DefaultText(Control::Anlagedauer, U'.'), "360");
     EXPECT_EQ(DefaultText(Control::Zinsverrechnung, U','), std::nullopt);
+    // The one rewrite of designed texts, which the window's rate list takes too.
+    EXPECT_EQ(WithSeparator("0,50", U'\u066B'), "0\u066B50");
+    EXPECT_EQ(WithSeparator("1,00", U','), "1,00");
+    EXPECT_EQ(WithSeparator("1.000,5", U'.'), "1.000.5");
+    EXPECT_EQ(WithSeparator("jährlich", U'\u00B7'), "jährlich");
 }
 
 TEST(Controls, EveryWarningBelongsToItsEntry) {
+    // The entries come first, numbered by their warnings in checking order.
+    ASSERT_GT(EntryCount, 0u);
+    for (std::size_t k = 0; k < Controls.size(); ++k)
+        EXPECT_EQ(Controls[k].warning.has_value(), k < EntryCount) << Controls[k].Name;
+    for (std::size_t k = 0; k < EntryCount; ++k)
+        EXPECT_EQ(static_cast<std::size_t>(*Controls[k].warning), k + 1) << Controls[k].Name;
     for (const ControlInfo& info : Controls) {
         EXPECT_EQ(info.warning.has_value(), !info.WarningMessage.empty()) << info.Name;
         if (info.warning) {

@@ -9,7 +9,11 @@
 #       writes the seeded case files and the native build's answers;
 #   cross-check.sh aarch64|windows SOURCE-DIR WORK-DIR CASES-DIR
 #       cross-builds ostavel-calc into WORK-DIR, runs it under qemu-user or
-#       Wine on the same cases and compares (CR LF made LF for Windows).
+#       Wine on the same cases and compares (CR LF made LF for Windows);
+#   cross-check.sh units-aarch64|units-windows SOURCE-DIR WORK-DIR
+#       cross-builds GoogleTest (from the source Debian ships) and the unit
+#       tests of calc/ and cli/ into WORK-DIR and runs them under qemu-user or
+#       Wine.
 #
 # Exits 77 (skipped) when a cross tool is missing. Everything it makes stays
 # in WORK-DIR and CASES-DIR.
@@ -161,6 +165,93 @@ cross_build() {
   echo "  cross-built for $toolchain: $(took "$start")"
 }
 
+# wine_prefix WORK-DIR: a Wine of our own, without windows or installers,
+# with one server for every run, removed when the script ends.
+wine_prefix() {
+  local work="$1"
+  # A Wine of our own, without windows or installers, removed afterwards.
+  export WINEPREFIX="$work/wineprefix" WINEARCH=win64 WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  # Temporary files of Wine and its programs stay in the work tree.
+  export TMPDIR="$work/tmp"
+  mkdir -p "$TMPDIR"
+  unset DISPLAY WAYLAND_DISPLAY
+  # Wine names its server's directory after the prefix's device and inode
+  # and keeps it under /tmp whatever TMPDIR says.
+  mkdir -p "$WINEPREFIX"
+  server="$(printf 'server-%x-%x' "0x$(stat -c %D "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")"
+  cleanup() {
+    wineserver -k 2> /dev/null || true
+    wineserver -w 2> /dev/null || true
+    local dir
+    for dir in /tmp/wine-*/"$server" "$TMPDIR"/wine-*/"$server"; do
+      [ -d "$dir" ] || continue
+      rm -rf "$dir"
+      rmdir "$(dirname "$dir")" 2> /dev/null || true
+    done
+    rm -rf "$WINEPREFIX" "$TMPDIR"
+  }
+  trap cleanup EXIT
+  local start; start="$(now)"
+  # The first start in a fresh prefix sets it up, which takes a while on a
+  # busy machine; the bound is generous.
+  timeout 900 wine wineboot --init > "$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; fail "Wine did not start"; }
+  timeout 300 wineserver -w || fail "Wine did not settle"
+  # One server for every run, so that each run is a plain start.
+  wineserver -p
+  echo "  Wine prefix ready: $(took "$start")"
+}
+
+# gtest_prefix TOOLCHAIN SOURCE-DIR WORK-DIR: GoogleTest built for the
+# toolchain from Debian's source, installed under WORK-DIR; prints its
+# CMake package directory.
+gtest_prefix() {
+  local toolchain="$1" source="$2" work="$3" start; start="$(now)"
+  local gtest_source=/usr/src/googletest c_compiler
+  # GoogleTest's project names C as well; the toolchain files name only C++.
+  case "$toolchain" in
+  x86_64-w64-mingw32) c_compiler=x86_64-w64-mingw32-gcc-posix ;;
+  *) c_compiler="$toolchain-gcc" ;;
+  esac
+  cmake -S "$gtest_source" -B "$work/gtest-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_COMPILER="$c_compiler" \
+    -DCMAKE_TOOLCHAIN_FILE="$source/cmake/toolchains/$toolchain.cmake" -DBUILD_GMOCK=OFF \
+    -DCMAKE_INSTALL_PREFIX="$work/gtest" > "$work/gtest.log" 2>&1 \
+    && cmake --build "$work/gtest-build" --target install -j 2 >> "$work/gtest.log" 2>&1 \
+    || { tail -30 "$work/gtest.log" >&2; fail "building GoogleTest for $toolchain failed"; }
+  echo "  GoogleTest for $toolchain: $(took "$start")" >&2
+  dirname "$(find "$work/gtest" -name GTestConfig.cmake | head -1)"
+}
+
+# units_build TOOLCHAIN SOURCE-DIR WORK-DIR TARGET...: the unit tests of
+# calc/ and cli/ cross-built; the oracles (MPFR, the x87) stay out. The
+# tests are listed when ctest runs, not by running them while building;
+# Windows programs carry their C++ library in them.
+units_build() {
+  local toolchain="$1" source="$2" work="$3"; shift 3
+  local link=""
+  [ "$toolchain" != x86_64-w64-mingw32 ] || link="-static"
+  local gtest; gtest="$(gtest_prefix "$toolchain" "$source" "$work")"
+  local start; start="$(now)"
+  export CCACHE_DIR="$work/ccache"
+  cmake -S "$source" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_TOOLCHAIN_FILE="$source/cmake/toolchains/$toolchain.cmake" -DGTest_DIR="$gtest" \
+    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST -DCMAKE_EXE_LINKER_FLAGS="$link" \
+    -DOSTAVEL_GUI=OFF -DOSTAVEL_BENCH=OFF -DOSTAVEL_ORACLE_TESTS=OFF -DOSTAVEL_WERROR=ON \
+    > "$work/configure.log" 2>&1 \
+    || { tail -30 "$work/configure.log" >&2; fail "configuring the unit tests for $toolchain failed"; }
+  cmake --build "$work/build" --target "$@" -j 2 > "$work/build.log" 2>&1 \
+    || { grep -a -m 20 -E 'error|Error' "$work/build.log" >&2; fail "building the unit tests for $toolchain failed (log: $work/build.log)"; }
+  echo "  unit tests cross-built for $toolchain: $(took "$start")"
+}
+
+# run_units COMMAND...: one test program; fails unless every test passed.
+run_units() {
+  local start; start="$(now)" log="$work/$(basename "${!#}").log"
+  "$@" --gtest_brief=1 > "$log" 2>&1 || { cat "$log" >&2; fail "$(basename "${!#}") failed"; }
+  echo "  $(basename "${!#}"): $(grep -a -E '^\[  PASSED  \]' "$log" | tail -1) in $(took "$start")"
+}
+
 mode="${1:-}"
 case "$mode" in
 cases)
@@ -200,44 +291,46 @@ windows)
   cross_build x86_64-w64-mingw32 "$source" "$work/build"
   exe="$work/build/cli/ostavel-calc.exe"
 
-  # A Wine of our own, without windows or installers, removed afterwards.
-  export WINEPREFIX="$work/wineprefix" WINEARCH=win64 WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-  # Temporary files of Wine and its programs stay in the work tree.
-  export TMPDIR="$work/tmp"
-  mkdir -p "$TMPDIR"
-  unset DISPLAY WAYLAND_DISPLAY
-  # Wine names its server's directory after the prefix's device and inode
-  # and keeps it under /tmp whatever TMPDIR says.
-  mkdir -p "$WINEPREFIX"
-  server="$(printf 'server-%x-%x' "0x$(stat -c %D "$WINEPREFIX")" "$(stat -c %i "$WINEPREFIX")")"
-  cleanup() {
-    wineserver -k 2> /dev/null || true
-    wineserver -w 2> /dev/null || true
-    local dir
-    for dir in /tmp/wine-*/"$server" "$TMPDIR"/wine-*/"$server"; do
-      [ -d "$dir" ] || continue
-      rm -rf "$dir"
-      rmdir "$(dirname "$dir")" 2> /dev/null || true
-    done
-    rm -rf "$WINEPREFIX" "$TMPDIR"
-  }
-  trap cleanup EXIT
-  start="$(now)"
-  # The first start in a fresh prefix sets it up, which takes a while on a
-  # busy machine; the bound is generous.
-  timeout 900 wine wineboot --init > "$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; fail "Wine did not start"; }
-  timeout 300 wineserver -w || fail "Wine did not settle"
-  # One server for every run, so that each run is a plain start.
-  wineserver -p
-  echo "  Wine prefix ready: $(took "$start")"
+  wine_prefix "$work"
   echo "Windows build under Wine:"
   crlf=1
   run_all "$work/answers" "$cases" timeout 300 wine "$exe"
   compare "$cases/native" "$work/answers"
   echo "total: $(took "$total")"
   ;;
+units-aarch64)
+  source="$2" work="$3"
+  command -v aarch64-linux-gnu-g++ > /dev/null || skip "aarch64-linux-gnu-g++ missing (g++-aarch64-linux-gnu)"
+  command -v qemu-aarch64-static > /dev/null || skip "qemu-aarch64-static missing (qemu-user-static)"
+  [ -d /usr/aarch64-linux-gnu/lib ] || skip "/usr/aarch64-linux-gnu missing"
+  [ -f /usr/src/googletest/CMakeLists.txt ] || skip "/usr/src/googletest missing (googletest)"
+  total="$(now)"
+  rm -rf "$work"; mkdir -p "$work"; work="$(cd "$work" && pwd)"
+  units_build aarch64-linux-gnu "$source" "$work" calc_tests cli_tests
+  echo "unit tests under qemu-user:"
+  for program in tests/calc/calc_tests tests/cli/cli_tests; do
+    run_units qemu-aarch64-static -L /usr/aarch64-linux-gnu "$work/build/$program"
+  done
+  echo "total: $(took "$total")"
+  ;;
+units-windows)
+  source="$2" work="$3"
+  command -v x86_64-w64-mingw32-g++-posix > /dev/null || skip "x86_64-w64-mingw32-g++-posix missing (g++-mingw-w64-x86-64-posix)"
+  command -v wine > /dev/null || skip "wine missing (wine, wine64)"
+  command -v wineserver > /dev/null || skip "wineserver missing (wine)"
+  [ -x /usr/lib/wine/wine64 ] || command -v wine64 > /dev/null || skip "64-bit Wine missing (wine64)"
+  [ -f /usr/src/googletest/CMakeLists.txt ] || skip "/usr/src/googletest missing (googletest)"
+  total="$(now)"
+  rm -rf "$work"; mkdir -p "$work"; work="$(cd "$work" && pwd)"
+  units_build x86_64-w64-mingw32 "$source" "$work" calc_tests cli_tests
+  wine_prefix "$work"
+  echo "unit tests under Wine:"
+  for program in tests/calc/calc_tests.exe tests/cli/cli_tests.exe; do
+    run_units timeout 900 wine "$work/build/$program"
+  done
+  echo "total: $(took "$total")"
+  ;;
 *)
-  fail "usage: cross-check.sh cases|aarch64|windows ..."
+  fail "usage: cross-check.sh cases|aarch64|windows|units-aarch64|units-windows ..."
   ;;
 esac

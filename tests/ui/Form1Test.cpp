@@ -233,10 +233,10 @@ void Form1Test::refusedEntryWarns() {
     QCOMPARE(box.Buttons, QStringList{"OK"});
     QVERIFY(!QApplication::activeModalWidget());
 
-    QCOMPARE(form->GetText(entry == "Anlagebetrag"  ? ostavel::Control::Anlagebetrag
-                           : entry == "Anlagedauer" ? ostavel::Control::Anlagedauer
-                           : entry == "Zinssatz"    ? ostavel::Control::Zinssatz
-                                                    : ostavel::Control::Zinsverrechnung),
+    QCOMPARE(form->Operations().GetText(entry == "Anlagebetrag"  ? ostavel::Control::Anlagebetrag
+                                        : entry == "Anlagedauer" ? ostavel::Control::Anlagedauer
+                                        : entry == "Zinssatz"    ? ostavel::Control::Zinssatz
+                                                              : ostavel::Control::Zinsverrechnung),
              restored.toStdString());
     QTRY_COMPARE(FocusName(), entry);
     if (entry == "Anlagebetrag")
@@ -328,14 +328,14 @@ void Form1Test::typingLimits() {
     else
         qobject_cast<TComboBox*>(widget)->SetFocus();
     Type(widget, keys);
-    QCOMPARE(form->GetText(entry == "Anlagebetrag"  ? ostavel::Control::Anlagebetrag
-                           : entry == "Anlagedauer" ? ostavel::Control::Anlagedauer
-                                                    : ostavel::Control::Zinssatz),
+    QCOMPARE(form->Operations().GetText(entry == "Anlagebetrag"  ? ostavel::Control::Anlagebetrag
+                                        : entry == "Anlagedauer" ? ostavel::Control::Anlagedauer
+                                                                 : ostavel::Control::Zinssatz),
              left.toStdString());
 }
 
 void Form1Test::resultBoxesRefuseTypingAndHoldLongTexts() {
-    form->SetText(ostavel::Control::Zinsertrag, "123456,78");
+    form->Operations().SetText(ostavel::Control::Zinsertrag, "123456,78");
     QCOMPARE(form->Zinsertrag->Text(), QString("123456,78")); // beyond any typing limit
     for (TEdit* box : {form->EffZinssatz, form->Zinsertrag}) {
         box->SetFocus();
@@ -391,9 +391,9 @@ void Form1Test::programTextsShowFromTheirFirstCharacter() {
     }
 
     // Restored defaults start at their first character as well.
-    form->SetText(ostavel::Control::Anlagedauer, "360");
+    form->Operations().SetText(ostavel::Control::Anlagedauer, "360");
     QCOMPARE(form->Anlagedauer->lineEdit()->cursorPosition(), 0);
-    form->SetText(ostavel::Control::Zinssatz, "1,00");
+    form->Operations().SetText(ostavel::Control::Zinssatz, "1,00");
     QCOMPARE(form->Zinssatz->lineEdit()->cursorPosition(), 0);
 }
 
