@@ -205,7 +205,13 @@
 
   const tabOrder = FORM.tabOrder.map(field);
   document.addEventListener("keydown", (e) => {
-    if (e.key !== "Tab" || e.altKey || e.ctrlKey || e.metaKey || $("box").open) return;
+    if (e.key !== "Tab" || e.altKey || e.ctrlKey || e.metaKey) return;
+    if ($("box").open) {
+      // The box's one button keeps the focus.
+      e.preventDefault();
+      $("box-ok").focus();
+      return;
+    }
     const at = tabOrder.indexOf(document.activeElement);
     e.preventDefault();
     const next = at < 0 ? 0 : (at + (e.shiftKey ? tabOrder.length - 1 : 1)) % tabOrder.length;
