@@ -328,15 +328,17 @@
   focusControl(tabOrder[0]);
 
   // Served from a web site the page can be installed as an app (its manifest
-  // lies beside it), and over HTTPS it works offline once it has been opened.
+  // lies beside it), and over HTTPS (or from this computer) it works offline
+  // once it has been opened.
   // Opened from disk it asks for nothing.
-  if (location.protocol === "https:" || location.protocol === "http:") {
+  const served = location.protocol === "https:" || location.protocol === "http:";
+  if (served) {
     const manifest = document.createElement("link");
     manifest.rel = "manifest";
     manifest.href = "ostavel.webmanifest";
     document.head.append(manifest);
   }
-  if ("serviceWorker" in navigator && location.protocol === "https:") {
+  if (served && window.isSecureContext && "serviceWorker" in navigator) {
     navigator.serviceWorker.register("sw.js").catch(() => {});
   }
 })();

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in a real browser (headless chromium), used as a user uses it:
 //
-//   node browser.test.js behaviour|a11y|geometry PAGE UI
+//   node browser.test.js behaviour|a11y|geometry|served PAGE UI
 //
 // behaviour  the worked rows typed in, the warnings with box, restore and
 //            focus, the overflow box, completion, the interval list's search,
@@ -11,7 +11,10 @@
 // a11y       axe-core finds no violation; every control is named by its
 //            caption; the result boxes are read-only; the focus shows;
 // geometry   every control's rectangle at scale 1 against the form
-//            description's, within 1 px.
+//            description's, within 1 px;
+// served     from a web server on this computer: the manifest makes it an
+//            installable app, the service worker keeps it, and it works on
+//            once the server is gone.
 // Exits 77 when chromium or the node modules are missing.
 "use strict";
 const fs = require("fs");
@@ -593,12 +596,57 @@ async function geometry(browser) {
   ], "fonts at the description's heights in pixels");
 }
 
+// ----- served ---------------------------------------------------------------------
+
+async function served(browser) {
+  const http = require("http");
+  const root = path.dirname(path.resolve(pagePath));
+  const types = { ".html": "text/html", ".js": "text/javascript", ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml", ".png": "image/png" };
+  const asked = [];
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/\/$/, "/index.html");
+    asked.push(name);
+    const file = path.join(root, path.normalize(name));
+    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" }).end(fs.readFileSync(file));
+  });
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  try {
+    const page = await open(browser, "de-DE", url);
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null);
+    const cdp = await page.createCDPSession();
+    const manifest = await cdp.send("Page.getAppManifest");
+    same(manifest.errors, [], "the manifest reads without errors");
+    check(/"name": "Ostavel"/.test(manifest.data), "the manifest names the app", manifest.data);
+    const installable = await cdp.send("Page.getInstallabilityErrors");
+    same(installable.installabilityErrors.map((e) => e.errorId), [], "the browser can install it as an app");
+    same([...new Set(asked)].sort(), ["/index.html", "/ostavel-192.png", "/ostavel-512.png", "/ostavel.svg", "/ostavel.webmanifest", "/sw.js"], "it asks its own site for its own files only");
+    await page.close();
+  } finally {
+    await new Promise((r) => server.close(r));
+    server.closeAllConnections?.();
+  }
+  // The server is gone: the service worker answers.
+  const again = await open(browser, "de-DE", url);
+  await into(again, "Anlagebetrag");
+  await again.keyboard.type("500");
+  await pick(again, "monatlich");
+  await again.click("#btn_berechnen");
+  same([await text(again, "Zinsertrag"), await text(again, "EffZinssatz")], ["5,02", "1,00"], "offline, from the service worker's cache, it calculates");
+  const foreign = requests.filter((u) => !u.startsWith("data:") && !u.startsWith(new URL(url).origin + "/"));
+  same(foreign, [], "no request to any other site");
+}
+
 // ----- main -------------------------------------------------------------------------
 
 (async () => {
-  const tests = { behaviour, a11y, geometry };
+  const tests = { behaviour, a11y, geometry, served };
   if (!tests[mode] || !pagePath || !uiPath) {
-    console.error("usage: browser.test.js behaviour|a11y|geometry PAGE UI");
+    console.error("usage: browser.test.js behaviour|a11y|geometry|served PAGE UI");
     process.exit(2);
   }
   const browser = await launch();
