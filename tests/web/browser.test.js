@@ -512,7 +512,8 @@ async function a11y(browser) {
   const page = await open(browser);
   await page.evaluate(axeSource);
   const results = await page.evaluate(() => axe.run(document, { resultTypes: ["violations"] }));
-  same(results.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(" ")}`), [], "axe-core: no violations");
+  const violations = (r) => r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(" ")}`);
+  same(violations(results), [], "axe-core: no violations");
 
   const names = {
     Anlagebetrag: ["textbox", "Anlage-Betrag in EUR:", false],
@@ -531,6 +532,19 @@ async function a11y(browser) {
   }
   const completion = await page.$$eval("#Anlagedauer-field, #Zinssatz-field", (fs) => fs.map((f) => f.getAttribute("aria-autocomplete")));
   same(completion, ["both", "both"], "the editable lists complete inline");
+
+  // With a list open, and with a warning box open.
+  await page.click("#Zinssatz .arrow");
+  same(violations(await page.evaluate(() => axe.run(document, { resultTypes: ["violations"] }))), [], "axe-core: no violations with the rate list open");
+  await page.keyboard.press("Escape");
+  same(await page.$eval("#Zinssatz-list", (l) => l.hidden), true, "Esc closes the list");
+  await page.click("#btn_berechnen");
+  await page.waitForFunction(() => document.getElementById("box").open);
+  same(violations(await page.evaluate(() => axe.run(document, { resultTypes: ["violations"] }))), [], "axe-core: no violations with the warning box open");
+  const dialog = await page.accessibility.snapshot({ root: await page.$("#box"), interestingOnly: false });
+  same([dialog?.role, dialog?.name, dialog?.description], ["dialog", "Warnung", "Anlage-Betrag ungültig!"], "the box: a dialog named Warnung, described by its message");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => !document.getElementById("box").open && document.activeElement.id === "Anlagebetrag-field");
 
   // The focus shows on every control that takes it.
   for (let k = 0; k < 8; ++k) {
