@@ -7,6 +7,7 @@
 // FORM, before this script, is what the form description says.
 "use strict";
 (() => {
+  performance.mark("ostavel-script");
   const $ = (id) => document.getElementById(id);
   const field = (name) => $(name + "-field") || $(name);
 
@@ -294,12 +295,14 @@
   const wasmBinary = Uint8Array.from(atob(CORE_WASM), (c) => c.charCodeAt(0));
   const loading = OstavelCore({ page, wasmBinary }).then((module) => {
     core = module;
+    performance.mark("ostavel-ready");
     document.documentElement.dataset.ready = "";
     return module;
   });
 
   const handlers = {
-    btn_berechnenClick: () => loading.then((module) => module._ostavel_berechnen()),
+    // At once once the core is there; a click before that waits for it.
+    btn_berechnenClick: () => (core ? core._ostavel_berechnen() : loading.then((module) => module._ostavel_berechnen())),
     // Ends the app: the browser closes the window where it lets a page do so
     // (an installed app's window, a window the page was opened into);
     // elsewhere the page puts the calculator away and says that the tab can

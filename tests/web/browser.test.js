@@ -111,7 +111,7 @@ async function launch() {
 }
 
 const requests = [];
-async function open(browser, language = "de-DE", url = "file://" + path.resolve(pagePath)) {
+async function open(browser, language = "de-DE", url = "file://" + path.resolve(pagePath), before = null) {
   const page = await browser.newPage();
   page.setDefaultTimeout(120000);
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
@@ -120,6 +120,7 @@ async function open(browser, language = "de-DE", url = "file://" + path.resolve(
   page.on("request", (r) => requests.push(r.url()));
   page.on("pageerror", (e) => check(false, "no error in the page's script", e.message));
   await page.evaluateOnNewDocument(instrument);
+  if (before) await page.evaluateOnNewDocument(before);
   await page.goto(url);
   await page.waitForFunction(() => "ready" in document.documentElement.dataset);
   // Headless chromium runs no animation frames in a page behind another.
@@ -204,19 +205,27 @@ async function typeKeys(page, keys) {
 }
 
 async function behaviour(browser) {
-  // The first page warms the browser up; the second is timed.
-  for (const label of ["a cold browser", "a warm browser"]) {
-    const first = await open(browser);
-    const times = await first.evaluate(() => {
+  // The first page warms the browser up; the second is timed. "Berechnen" is
+  // clicked the moment the page says its core is ready.
+  const clickWhenReady = () => {
+    new MutationObserver((changes, observer) => {
+      if (!document.documentElement || !("ready" in document.documentElement.dataset)) return;
+      observer.disconnect();
       document.getElementById("btn_berechnen").click();
-      const answered = performance.now();
+      window.__answered = performance.now();
+    }).observe(document, { attributes: true, subtree: true, attributeFilter: ["data-ready"] });
+  };
+  for (const label of ["a cold browser", "a warm browser"]) {
+    const first = await open(browser, "de-DE", undefined, clickWhenReady);
+    const times = await first.evaluate(() => {
       const n = performance.getEntriesByType("navigation")[0];
-      return { answered, responseEnd: n.responseEnd, domInteractive: n.domInteractive, domContentLoaded: n.domContentLoadedEventEnd };
+      const mark = (name) => performance.getEntriesByName(name)[0]?.startTime ?? NaN;
+      return { answered: window.__answered, responseEnd: n.responseEnd, script: mark("ostavel-script"), ready: mark("ostavel-ready"), box: document.getElementById("box").open };
     });
     const ms = (v) => `${v.toFixed(1)} ms`;
-    console.log(`time from navigation to the first answer of the core, ${label}: ${ms(times.answered)}` +
-      ` (page read ${ms(times.responseEnd)}, parsed ${ms(times.domInteractive)}, script run ${ms(times.domContentLoaded)};` +
-      ` from the page's arrival to the answer ${ms(times.answered - times.responseEnd)})`);
+    check(times.box, `${label}: the first click answered at once (the amount's warning box)`, times);
+    console.log(`time from navigation to the first answer, ${label}: ${ms(times.answered)}` +
+      ` (page read ${ms(times.responseEnd)}, page script started ${ms(times.script)}, core ready ${ms(times.ready)})`);
     await first.close();
   }
 
@@ -251,6 +260,29 @@ async function behaviour(browser) {
     same([t.Anlagedauer, t.Zinsertrag, t.EffZinssatz], [shownDays, zinsertrag, rendite], `row ${row}`);
     same(sounds(await takeLog(page)), [{ beep: true }], `row ${row}: one beep after the results`);
   }
+
+  // For information: the longest computation, timed in the page.
+  await into(page, "Anlagebetrag");
+  await page.keyboard.type("1000");
+  await into(page, "Anlagedauer");
+  await page.keyboard.type("5e4");
+  await into(page, "Zinssatz");
+  await page.keyboard.type("5");
+  await pick(page, "monatlich");
+  const worst = await page.evaluate(() => {
+    const button = document.getElementById("btn_berechnen");
+    const times = [];
+    for (let k = 0; k < 21; ++k) {
+      const start = performance.now();
+      button.click();
+      times.push(performance.now() - start);
+    }
+    times.sort((a, b) => a - b);
+    return { median: times[10], least: times[0], text: document.getElementById("Zinsertrag-field").value };
+  });
+  same(worst.text, "1021513,24", "the worst case's interest, as the native ostavel-calc gives it");
+  console.log(`worst case (1000 euros, 50000 days, 5 %, monatlich) in the page: median ${worst.median.toFixed(2)} ms, least ${worst.least.toFixed(2)} ms of 21 runs; Zinsertrag ${worst.text}`);
+  takeLog(page);
 
   console.log("the four warnings: beep, box, restore, focus");
   const warnings = [

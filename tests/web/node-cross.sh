@@ -100,9 +100,16 @@ for kind in ok warning error; do
 done
 echo "identical: $(wc -l < "$work/wasm-answers/batch-comma.out") + $(wc -l < "$work/wasm-answers/batch-point.out") + $(wc -l < "$work/wasm-answers/batch-middot.out") batch answers, $(grep -c '^## run ' "$work/wasm-answers/single.txt") single runs"
 
-# For information: the longest computation, 100 times in one run, each way.
-for k in $(seq 100); do printf '1000\t50000\t5\tmonatlich\n'; done > "$work/worst.tsv"
+# For information: the longest computation (50000 days, monatlich), per case,
+# each way; for node less the time of a run with one case (its start).
+for k in $(seq 1000); do printf '1000\t50000\t5\tmonatlich\n'; done > "$work/worst.tsv"
+head -n 1 "$work/worst.tsv" > "$work/worst-1.tsv"
+head -n 101 "$work/worst.tsv" > "$work/worst-101.tsv"
 start="$(now)"; "$native/cli/ostavel-calc" --separator=, --batch < "$work/worst.tsv" > /dev/null
-echo "100 worst cases (50000 days, monatlich), native: $(took "$start")"
-start="$(now)"; wasm --separator=, --batch < "$work/worst.tsv" > /dev/null
-echo "100 worst cases (50000 days, monatlich), WebAssembly under node: $(took "$start")"
+native_s="$(awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }')"
+start="$(now)"; wasm --separator=, --batch < "$work/worst-1.tsv" > /dev/null
+one_s="$(awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }')"
+start="$(now)"; wasm --separator=, --batch < "$work/worst-101.tsv" > /dev/null
+many_s="$(awk -v a="$start" -v b="$(now)" 'BEGIN { print b - a }')"
+awk -v n="$native_s" -v o="$one_s" -v m="$many_s" 'BEGIN {
+  printf "worst case (1000 euros, 50000 days, 5 %%, monatlich): native %.3f ms, WebAssembly under node %.3f ms a case\n", n, (m - o) * 10 }'
