@@ -257,9 +257,9 @@ def main(argv):
             "default-src 'none'",
             f"script-src {csp_hash(script)} 'wasm-unsafe-eval'",
             f"style-src {csp_hash(style)}",
-            "img-src data:",
-            # Only when served over HTTP(S): the app's manifest and its offline
-            # worker, from the page's own site.
+            # Only when served over HTTP(S): the app's manifest, its icons and
+            # its offline worker, from the page's own site.
+            "img-src data: 'self'",
             "manifest-src 'self'",
             "worker-src 'self'",
             "base-uri 'none'",

@@ -7,6 +7,7 @@
 // FORM, before this script, is what the form description says.
 "use strict";
 (() => {
+  performance.mark("ostavel-script");
   const $ = (id) => document.getElementById(id);
   const field = (name) => $(name + "-field") || $(name);
 
@@ -205,7 +206,13 @@
 
   const tabOrder = FORM.tabOrder.map(field);
   document.addEventListener("keydown", (e) => {
-    if (e.key !== "Tab" || e.altKey || e.ctrlKey || e.metaKey || $("box").open) return;
+    if (e.key !== "Tab" || e.altKey || e.ctrlKey || e.metaKey) return;
+    if ($("box").open) {
+      // The box's one button keeps the focus.
+      e.preventDefault();
+      $("box-ok").focus();
+      return;
+    }
     const at = tabOrder.indexOf(document.activeElement);
     e.preventDefault();
     const next = at < 0 ? 0 : (at + (e.shiftKey ? tabOrder.length - 1 : 1)) % tabOrder.length;
@@ -288,12 +295,14 @@
   const wasmBinary = Uint8Array.from(atob(CORE_WASM), (c) => c.charCodeAt(0));
   const loading = OstavelCore({ page, wasmBinary }).then((module) => {
     core = module;
+    performance.mark("ostavel-ready");
     document.documentElement.dataset.ready = "";
     return module;
   });
 
   const handlers = {
-    btn_berechnenClick: () => loading.then((module) => module._ostavel_berechnen()),
+    // At once once the core is there; a click before that waits for it.
+    btn_berechnenClick: () => (core ? core._ostavel_berechnen() : loading.then((module) => module._ostavel_berechnen())),
     // Ends the app: the browser closes the window where it lets a page do so
     // (an installed app's window, a window the page was opened into);
     // elsewhere the page puts the calculator away and says that the tab can
@@ -322,15 +331,17 @@
   focusControl(tabOrder[0]);
 
   // Served from a web site the page can be installed as an app (its manifest
-  // lies beside it), and over HTTPS it works offline once it has been opened.
+  // lies beside it), and over HTTPS (or from this computer) it works offline
+  // once it has been opened.
   // Opened from disk it asks for nothing.
-  if (location.protocol === "https:" || location.protocol === "http:") {
+  const served = location.protocol === "https:" || location.protocol === "http:";
+  if (served) {
     const manifest = document.createElement("link");
     manifest.rel = "manifest";
     manifest.href = "ostavel.webmanifest";
     document.head.append(manifest);
   }
-  if ("serviceWorker" in navigator && location.protocol === "https:") {
+  if (served && window.isSecureContext && "serviceWorker" in navigator) {
     navigator.serviceWorker.register("sw.js").catch(() => {});
   }
 })();

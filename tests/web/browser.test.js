@@ -1,0 +1,709 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page in a real browser (headless chromium), used as a user uses it:
+//
+//   node browser.test.js behaviour|a11y|geometry|served PAGE UI
+//
+// behaviour  the worked rows typed in, the warnings with box, restore and
+//            focus, the overflow box, completion, the interval list's search,
+//            tab order, typing limits, Enter and Esc, the hint, "schliessen",
+//            and that the page asks the network for nothing;
+// a11y       axe-core finds no violation; every control is named by its
+//            caption; the result boxes are read-only; the focus shows;
+// geometry   every control's rectangle at scale 1 against the form
+//            description's, within 1 px;
+// served     from a web server on this computer: the manifest makes it an
+//            installable app, the service worker keeps it, and it works on
+//            once the server is gone.
+// Exits 77 when chromium or the node modules are missing.
+"use strict";
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+
+const [mode, pagePath, uiPath] = process.argv.slice(2);
+const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
+if (!fs.existsSync(chromium)) skip(`${chromium} missing (Debian package chromium)`);
+let puppeteer;
+try {
+  puppeteer = require("puppeteer-core");
+} catch (e) {
+  skip("the node module puppeteer-core is missing (npm ci in tests/web)");
+}
+
+function skip(why) {
+  console.log(`SKIP: ${why}`);
+  process.exit(77);
+}
+
+// ----- Checks -------------------------------------------------------------
+
+let failures = 0;
+function check(ok, what, detail) {
+  if (ok) {
+    console.log(`  ok: ${what}`);
+  } else {
+    failures += 1;
+    console.log(`  FAIL: ${what}${detail === undefined ? "" : `: ${JSON.stringify(detail)}`}`);
+  }
+}
+const same = (actual, expected, what) => check(JSON.stringify(actual) === JSON.stringify(expected), what, { actual, expected });
+
+// ----- The browser ------------------------------------------------------------
+
+// Recorded in the page before its own script runs: the beeps, the boxes as
+// they open (with the entries' texts at that moment), the focus as it moves
+// (with the text of the focused control), key times.
+function instrument() {
+  window.__log = [];
+  const log = (entry) => window.__log.push(entry);
+  const texts = () =>
+    Object.fromEntries([...document.querySelectorAll("#Form1 input")].map((i) => [i.id.replace(/-field$/, ""), i.value]));
+  const start = OscillatorNode.prototype.start;
+  OscillatorNode.prototype.start = function (...args) {
+    log({ beep: true });
+    return start.apply(this, args);
+  };
+  const showModal = HTMLDialogElement.prototype.showModal;
+  HTMLDialogElement.prototype.showModal = function () {
+    const result = showModal.call(this);
+    log({
+      box: document.getElementById("box-caption").textContent,
+      message: document.getElementById("box-message").textContent,
+      buttons: [...this.querySelectorAll("button")].map((b) => b.textContent),
+      texts: texts(),
+    });
+    return result;
+  };
+  document.addEventListener(
+    "focusin",
+    (e) => {
+      if (e.target.closest("#Form1")) log({ focus: e.target.id.replace(/-field$/, ""), text: e.target.value ?? e.target.textContent });
+    },
+    true,
+  );
+  window.__keys = [];
+  document.addEventListener("keydown", (e) => window.__keys.push(e.timeStamp), true);
+}
+
+async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ostavel-chromium-"));
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    userDataDir: profile,
+    protocolTimeout: 300000,
+    args: [
+      "--no-sandbox",
+      "--headless",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--force-device-scale-factor=1",
+      "--autoplay-policy=no-user-gesture-required",
+    ],
+  });
+  browser.profile = profile;
+  return browser;
+}
+
+const requests = [];
+async function open(browser, language = "de-DE", url = "file://" + path.resolve(pagePath), before = null) {
+  const page = await browser.newPage();
+  page.setDefaultTimeout(120000);
+  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  const cdp = await page.createCDPSession();
+  await cdp.send("Emulation.setUserAgentOverride", { userAgent: await browser.userAgent(), acceptLanguage: language });
+  page.on("request", (r) => requests.push(r.url()));
+  page.on("pageerror", (e) => check(false, "no error in the page's script", e.message));
+  await page.evaluateOnNewDocument(instrument);
+  if (before) await page.evaluateOnNewDocument(before);
+  await page.goto(url);
+  await page.waitForFunction(() => "ready" in document.documentElement.dataset);
+  // Headless chromium runs no animation frames in a page behind another.
+  await page.bringToFront();
+  return page;
+}
+
+const text = (page, name) =>
+  page.evaluate((n) => {
+    const f = document.getElementById(n + "-field");
+    return f instanceof HTMLInputElement ? f.value : f.textContent;
+  }, name);
+const texts = (page) =>
+  page.evaluate(() => Object.fromEntries([...document.querySelectorAll("#Form1 input")].map((i) => [i.id.replace(/-field$/, ""), i.value])));
+const active = (page) => page.evaluate(() => document.activeElement.id.replace(/-field$/, ""));
+const selection = (page) =>
+  page.evaluate(() => {
+    const f = document.activeElement;
+    return [f.value, f.value.slice(f.selectionStart, f.selectionEnd)];
+  });
+const takeLog = (page) => page.evaluate(() => window.__log.splice(0));
+const boxOpen = (page) => page.evaluate(() => document.getElementById("box").open);
+
+// Puts the focus into a control as a user does with the mouse, and selects
+// its whole text as a user does with Ctrl+A.
+async function into(page, name) {
+  await page.click(`#${name}-field`);
+  await page.keyboard.down("Control");
+  await page.keyboard.press("a");
+  await page.keyboard.up("Control");
+}
+
+// Until 600 ms have passed since the last key: the interval list's next
+// letter then starts a new search.
+const quiet = (page) =>
+  page.evaluate(
+    () =>
+      new Promise((done) => {
+        const last = window.__keys.at(-1) ?? -Infinity;
+        const wait = () => (performance.now() - last >= 600 ? done() : requestAnimationFrame(wait));
+        wait();
+      }),
+  );
+
+// The interval as a user picks it: the list's first letter.
+async function pick(page, interval) {
+  await page.focus("#Zinsverrechnung-field");
+  await quiet(page);
+  await page.keyboard.type(interval[0]);
+}
+const sounds = (log) => log.filter((e) => "beep" in e || "box" in e);
+
+// ----- behaviour ------------------------------------------------------------
+
+// The worked rows as typed: each field's keys as a user presses them, with
+// what the completion of the lists makes of them (a completed rest taken
+// away with Backspace where the user wants less).
+const ROWS = [
+  // row, amount, duration keys, rate keys, interval, duration shown, Zinsertrag, Rendite
+  [1, "500", "360", "1", "monatlich", "360", "5,02", "1,00"],
+  [2, "500", "360", "1", "vierteljährlich", "360", "5,02", "1,00"],
+  [3, "500", "360", "1", "jährlich", "360", "5,00", "1,00"],
+  [4, "500", "45\b", "2", "monatlich", "45", "1,25", "2,00"],
+  [5, "100", "1\b", "3", "jährlich", "1", "0,01", "3,00"],
+  [6, "100", "30", "1", "monatlich", "30", "0,08", "1,00"],
+  [7, "100", "31", "1", "monatlich", "31", "0,09", "1,00"],
+  [8, "280", "160", "6", "halbjährlich", "160", "7,47", "6,00"],
+  [9, "250", "100", "3,3", "vierteljährlich", "100", "2,29", "3,30"],
+  [10, "484", "334", "3,89", "vierteljährlich", "334", "17,70", "3,94"],
+  [11, "200", "5e4", "5", "halbjährlich", "50000", "190304,08", "685,09"],
+  // The rate 0,00108 is longer than the rate box takes (5 characters): set
+  // as a program would, not typed (typing gives 0,001, which is refused).
+  [12, "1000", "5e4", null, "jährlich", "50000", "1,50", "0,00"],
+  [13, "750", "4110", "6", "monatlich", "4110", "735,29", "8,59"],
+];
+
+async function typeKeys(page, keys) {
+  for (const key of keys) {
+    if (key === "\b") await page.keyboard.press("Backspace");
+    else await page.keyboard.type(key);
+  }
+}
+
+async function behaviour(browser) {
+  // The first page warms the browser up; the second is timed. "Berechnen" is
+  // clicked the moment the page says its core is ready.
+  const clickWhenReady = () => {
+    new MutationObserver((changes, observer) => {
+      if (!document.documentElement || !("ready" in document.documentElement.dataset)) return;
+      observer.disconnect();
+      document.getElementById("btn_berechnen").click();
+      window.__answered = performance.now();
+    }).observe(document, { attributes: true, subtree: true, attributeFilter: ["data-ready"] });
+  };
+  for (const label of ["a cold browser", "a warm browser"]) {
+    const first = await open(browser, "de-DE", undefined, clickWhenReady);
+    const times = await first.evaluate(() => {
+      const n = performance.getEntriesByType("navigation")[0];
+      const mark = (name) => performance.getEntriesByName(name)[0]?.startTime ?? NaN;
+      return { answered: window.__answered, responseEnd: n.responseEnd, script: mark("ostavel-script"), ready: mark("ostavel-ready"), box: document.getElementById("box").open };
+    });
+    const ms = (v) => `${v.toFixed(1)} ms`;
+    check(times.box, `${label}: the first click answered at once (the amount's warning box)`, times);
+    console.log(`time from navigation to the first answer, ${label}: ${ms(times.answered)}` +
+      ` (page read ${ms(times.responseEnd)}, page script started ${ms(times.script)}, core ready ${ms(times.ready)})`);
+    await first.close();
+  }
+
+  console.log("start-up");
+  const fresh = await open(browser);
+  same(await texts(fresh), { Anlagebetrag: "0", Anlagedauer: "360", Zinssatz: "1,00", EffZinssatz: "0", Zinsertrag: "0" }, "the texts at start");
+  same(await text(fresh, "Zinsverrechnung"), "", "no interval chosen at start");
+  same(await selection(fresh), ["0", "0"], "the focus in the amount with its text selected");
+  await fresh.keyboard.type("500");
+  same(await text(fresh, "Anlagebetrag"), "500", "typing 500 at start leaves 500");
+
+  await fresh.close();
+
+  console.log("the worked rows, typed");
+  const page = await open(browser);
+  for (const [row, amount, days, rate, interval, shownDays, zinsertrag, rendite] of ROWS) {
+    await into(page, "Anlagebetrag");
+    await page.keyboard.type(amount);
+    await into(page, "Anlagedauer");
+    await typeKeys(page, days);
+    if (rate === null) {
+      await page.$eval("#Zinssatz-field", (f) => (f.value = "0,00108"));
+    } else {
+      await into(page, "Zinssatz");
+      await typeKeys(page, rate);
+    }
+    await pick(page, interval);
+    same(await text(page, "Zinsverrechnung"), interval, `row ${row}: interval chosen by its letter`);
+    takeLog(page);
+    await page.click("#btn_berechnen");
+    const t = await texts(page);
+    same([t.Anlagedauer, t.Zinsertrag, t.EffZinssatz], [shownDays, zinsertrag, rendite], `row ${row}`);
+    same(sounds(await takeLog(page)), [{ beep: true }], `row ${row}: one beep after the results`);
+  }
+
+  // For information: the longest computation, timed in the page.
+  await into(page, "Anlagebetrag");
+  await page.keyboard.type("1000");
+  await into(page, "Anlagedauer");
+  await page.keyboard.type("5e4");
+  await into(page, "Zinssatz");
+  await page.keyboard.type("5");
+  await pick(page, "monatlich");
+  const worst = await page.evaluate(() => {
+    const button = document.getElementById("btn_berechnen");
+    const times = [];
+    for (let k = 0; k < 21; ++k) {
+      const start = performance.now();
+      button.click();
+      times.push(performance.now() - start);
+    }
+    times.sort((a, b) => a - b);
+    return { median: times[10], least: times[0], text: document.getElementById("Zinsertrag-field").value };
+  });
+  same(worst.text, "1021513,24", "the worst case's interest, as the native ostavel-calc gives it");
+  console.log(`worst case (1000 euros, 50000 days, 5 %, monatlich) in the page: median ${worst.median.toFixed(2)} ms, least ${worst.least.toFixed(2)} ms of 21 runs; Zinsertrag ${worst.text}`);
+  takeLog(page);
+
+  console.log("the four warnings: beep, box, restore, focus");
+  const warnings = [
+    ["Anlagebetrag", "0,99", "Anlage-Betrag ungültig!", "0", "Enter"],
+    ["Anlagedauer", "0", "Anlage-Dauer ungültig!", "360", "Escape"],
+    ["Zinssatz", "90,01", "Zinssatz ungültig!", "1,00", "Space"],
+    ["Zinsverrechnung", null, "Bitte Zinsverrechnung auswählen!", "", "click"],
+  ];
+  for (const [name, bad, message, restored, closeBy] of warnings) {
+    const w = await open(browser);
+    await into(w, "Anlagebetrag");
+    await w.keyboard.type("500");
+    if (name !== "Zinsverrechnung") await pick(w, "monatlich");
+    if (bad !== null) {
+      await into(w, name);
+      await w.keyboard.type(bad);
+    }
+    const before = await texts(w);
+    takeLog(w);
+    await w.click("#btn_berechnen");
+    await w.waitForFunction(() => document.getElementById("box").open);
+    const during = sounds(await takeLog(w));
+    same(during.slice(0, 2).map((e) => ("beep" in e ? "beep" : e.box)), ["beep", "Warnung"], `${name}: the beep, then the box`);
+    same([during[1]?.message, during[1]?.buttons], [message, ["OK"]], `${name}: the message and one OK`);
+    same(during[1]?.texts[name] ?? "", before[name] ?? "", `${name}: the entry keeps its text while the box is open`);
+    same(await active(w), "box-ok", `${name}: OK has the focus`);
+    // The page takes no input while the box is open.
+    await w.keyboard.press("Tab");
+    same(await w.evaluate(() => document.activeElement.closest("#box") !== null), true, `${name}: the focus stays in the box`);
+    if (closeBy === "click") await w.click("#box-ok");
+    else if (closeBy === "Space") {
+      await w.focus("#box-ok");
+      await w.keyboard.press("Space");
+    } else {
+      await w.focus("#box-ok");
+      await w.keyboard.press(closeBy);
+    }
+    await w.waitForFunction((n) => !document.getElementById("box").open && document.activeElement.id === n + "-field", {}, name);
+    const after = await takeLog(w);
+    const focus = after.filter((e) => "focus" in e).pop();
+    same([focus?.focus, focus?.text], [name, restored], `${name}: after the box (closed by ${closeBy}), the text restored, then the focus`);
+    same(sounds(after), [], `${name}: no second beep or box`);
+    const t = await texts(w);
+    same([t.Zinsertrag, t.EffZinssatz], ["0", "0"], `${name}: the results untouched`);
+    if (name === "Anlagebetrag") same(await selection(w), ["0", "0"], "the amount's restored text is selected");
+    if (name === "Zinssatz") same(t.Anlagedauer, "360", "the day count written back before the rate failed stays");
+    await w.close();
+  }
+
+  console.log("the overflow box, and the page goes on");
+  {
+    const w = await open(browser);
+    await into(w, "Anlagebetrag");
+    await w.keyboard.type("1e308");
+    await into(w, "Anlagedauer");
+    await w.keyboard.type("5e4");
+    await into(w, "Zinssatz");
+    await w.keyboard.type("90");
+    await pick(w, "monatlich");
+    takeLog(w);
+    await w.click("#btn_berechnen");
+    await w.waitForFunction(() => document.getElementById("box").open);
+    const during = sounds(await takeLog(w));
+    same(during.map((e) => ("beep" in e ? "beep" : [e.box, e.message, e.buttons])), [["Ostavel", "Gleitkommaüberlauf.", ["OK"]]], "one error box, captioned Ostavel, no beep");
+    await w.keyboard.press("Enter");
+    await w.waitForFunction(() => !document.getElementById("box").open);
+    same(await texts(w), { Anlagebetrag: "1e308", Anlagedauer: "50000", Zinssatz: "90", EffZinssatz: "0", Zinsertrag: "0" }, "the texts as they were when the error came");
+    await into(w, "Anlagebetrag");
+    await w.keyboard.type("500");
+    await into(w, "Anlagedauer");
+    await w.keyboard.type("360");
+    await into(w, "Zinssatz");
+    await w.keyboard.type("1");
+    await w.click("#btn_berechnen");
+    same([await text(w, "Zinsertrag"), await text(w, "EffZinssatz")], ["5,02", "1,00"], "the next calculation runs normally");
+    await w.close();
+  }
+
+  console.log("completion in the editable lists");
+  await page.bringToFront();
+  const completions = [
+    ["Anlagedauer", ["1"], ["180", "80"]],
+    ["Anlagedauer", ["1", "2"], ["12", ""]],
+    ["Anlagedauer", ["5"], ["540", "40"]],
+    ["Anlagedauer", ["0"], ["0", ""]],
+    ["Zinssatz", ["2"], ["2,00", ",00"]],
+    ["Zinssatz", ["2", ","], ["2,00", "00"]],
+    ["Zinssatz", ["2", ",", "5"], ["2,50", "0"]],
+    ["Anlagedauer", ["1", "\b"], ["1", ""]],
+  ];
+  for (const [name, keys, expected] of completions) {
+    await into(page, name);
+    await typeKeys(page, keys);
+    same(await selection(page), expected, `${name}: ${JSON.stringify(keys.join(""))} shows ${expected[0]} with ${JSON.stringify(expected[1])} selected`);
+  }
+  for (const [keys, left] of [["1", "180"], ["5", "540"], ["0", "0"]]) {
+    await into(page, "Anlagedauer");
+    await page.keyboard.type(keys);
+    await page.keyboard.press("Tab");
+    same(await text(page, "Anlagedauer"), left, `duration: ${keys} then Tab leaves ${left}`);
+  }
+  // The list opens to at most 8 rows and its entries can be picked.
+  await page.click("#Anlagedauer .arrow");
+  const rows = await page.$eval("#Anlagedauer-list", (l) => [l.hidden, Math.round(l.clientHeight / l.querySelector("li").offsetHeight)]);
+  same(rows, [false, 8], "the duration list opens to 8 rows");
+  await page.click("#Anlagedauer-2");
+  same(await text(page, "Anlagedauer"), "90", "a click on an entry picks it");
+
+  console.log("the interval list");
+  {
+    const w = await open(browser);
+    await w.focus("#Zinsverrechnung-field");
+    for (const [key, chosen] of [["v", "vierteljährlich"], ["h", "halbjährlich"], ["j", "jährlich"], ["m", "monatlich"]]) {
+      await quiet(w);
+      await w.keyboard.type(key);
+      same(await text(w, "Zinsverrechnung"), chosen, `'${key}' chooses ${chosen}`);
+    }
+    for (const key of ["Backspace", "Delete", "Escape"]) await w.keyboard.press(key);
+    same(await text(w, "Zinsverrechnung"), "monatlich", "a chosen interval cannot be emptied again");
+    // Two letters in one search, or two searches: as the keys' times say.
+    await w.keyboard.press("ArrowDown");
+    same(await text(w, "Zinsverrechnung"), "vierteljährlich", "ArrowDown steps to the next entry");
+    await quiet(w);
+    await w.keyboard.type("h");
+    same(await text(w, "Zinsverrechnung"), "halbjährlich", "'h' chooses halbjährlich");
+    await w.keyboard.type("m");
+    const gap = await w.evaluate(() => window.__keys.at(-1) - window.__keys.at(-2));
+    same(await text(w, "Zinsverrechnung"), gap < 500 ? "halbjährlich" : "monatlich", `'m' ${gap.toFixed(0)} ms after 'h' ${gap < 500 ? "extends the search to 'hm', which matches nothing" : "starts a new search"}`);
+    await w.close();
+  }
+
+  console.log("tab order, typing limits, Enter and Esc");
+  {
+    const w = await open(browser);
+    const order = ["Anlagebetrag", "Anlagedauer", "Zinssatz", "Zinsverrechnung", "btn_berechnen", "EffZinssatz", "Zinsertrag", "btn_ende"];
+    const seen = [await active(w)];
+    for (let k = 0; k < 8; ++k) {
+      await w.keyboard.press("Tab");
+      seen.push(await active(w));
+    }
+    same(seen, [...order, order[0]], "Tab through the eight controls in order, wrapping round");
+    const back = [];
+    for (let k = 0; k < 8; ++k) {
+      await w.keyboard.down("Shift");
+      await w.keyboard.press("Tab");
+      await w.keyboard.up("Shift");
+      back.push(await active(w));
+    }
+    same(back, [...order].reverse(), "Shift+Tab the other way round");
+
+    for (const [name, keys, left] of [["Anlagebetrag", "12345678", "1234567"], ["Anlagedauer", "99999", "9999"], ["Zinssatz", "123456", "12345"]]) {
+      await into(w, name);
+      await w.keyboard.type(keys);
+      same(await text(w, name), left, `${name} takes ${left.length} characters, no more`);
+    }
+
+    await into(w, "Anlagebetrag");
+    await w.keyboard.type("1000000");
+    await into(w, "Anlagedauer");
+    await w.keyboard.type("3600");
+    await into(w, "Zinssatz");
+    await w.keyboard.type("6");
+    await pick(w, "monatlich");
+    await into(w, "Anlagebetrag");
+    takeLog(w);
+    await w.keyboard.press("Enter");
+    same([await text(w, "Zinsertrag"), sounds(await takeLog(w))], ["0", []], "Enter in the amount starts nothing");
+    await w.keyboard.press("Escape");
+    same([await text(w, "Zinsertrag"), sounds(await takeLog(w))], ["0", []], "Esc starts nothing");
+    await w.focus("#btn_berechnen");
+    await w.keyboard.press("Enter");
+    const long = await text(w, "Zinsertrag");
+    same(long.length, 9, `Enter on Berechnen runs the command, and the 9-character result ${long} is held whole`);
+    await w.focus("#Zinsertrag-field");
+    await w.keyboard.press("End");
+    await w.keyboard.type("7");
+    await w.keyboard.press("Backspace");
+    same(await text(w, "Zinsertrag"), long, "typing into a result box changes nothing");
+    same(await w.$eval("#Zinsertrag-field", (f) => f.selectionStart), 9, "the caret reaches the end of the 9 characters");
+    await w.focus("#btn_ende");
+    await w.keyboard.press("Escape");
+    same(await w.$eval("#Form1", (f) => f.isConnected), true, "Esc on schliessen does nothing");
+    await w.keyboard.press("Enter");
+    const ended = w.isClosed() || (await w.evaluate(() => !document.getElementById("Form1") && document.querySelector(".ended") !== null));
+    check(ended, "Enter on schliessen ends the app: the window closed, or the page says the calculator has ended");
+    if (!w.isClosed()) await w.close();
+  }
+
+  console.log("the logo's hint");
+  {
+    const w = await open(browser);
+    const times = await w.evaluate(
+      () =>
+        new Promise((done) => {
+          const hint = document.getElementById("Image1-hint");
+          const picture = document.getElementById("Image1");
+          const t = { enter: performance.now() };
+          new MutationObserver(() => {
+            if (!hint.hidden) t.shown = performance.now();
+            else if (t.shown) {
+              t.hidden = performance.now();
+              done({ ...t, text: hint.textContent });
+            }
+          }).observe(hint, { attributes: true });
+          picture.dispatchEvent(new MouseEvent("mouseenter"));
+        }),
+    );
+    check(times.shown - times.enter >= 500 && times.shown - times.enter < 5000, "the hint shows after 500 ms of rest", times);
+    check(times.hidden - times.shown >= 2500 && times.hidden - times.shown < 10000, "and goes after 2500 ms", times);
+    same(times.text, "Brelmark im Internet: https://www.brelmark.example/", "the hint's text");
+    await w.close();
+  }
+
+  console.log("separator from the browser's language");
+  {
+    const w = await open(browser, "en-US");
+    same(await text(w, "Zinssatz"), "1.00", "the rate's default with the point");
+    await into(w, "Anlagebetrag");
+    await w.keyboard.type("500");
+    await pick(w, "monatlich");
+    await w.click("#btn_berechnen");
+    same([await text(w, "Zinsertrag"), await text(w, "EffZinssatz")], ["5.02", "1.00"], "results with the point");
+    await w.close();
+  }
+
+  console.log("offline and private");
+  {
+    const w = await open(browser);
+    const blocked = await w.evaluate(async () => {
+      const violations = [];
+      document.addEventListener("securitypolicyviolation", (e) => violations.push(e.violatedDirective));
+      let fetched = true;
+      try {
+        await fetch("https://example.invalid/");
+      } catch (e) {
+        fetched = false;
+      }
+      await new Promise((r) => requestAnimationFrame(r));
+      return { fetched, violations };
+    });
+    check(!blocked.fetched && blocked.violations.length > 0, "the page's policy refuses a request to another site", blocked);
+    const stored = await w.evaluate(() => [localStorage.length, sessionStorage.length, document.cookie]);
+    same(stored, [0, 0, ""], "nothing stored");
+    await w.close();
+    const foreign = requests.filter((u) => !u.startsWith("data:") && u !== "file://" + path.resolve(pagePath) && u !== "about:blank");
+    same(foreign, [], "no request but for the page itself");
+  }
+}
+
+// ----- a11y ---------------------------------------------------------------------
+
+async function a11y(browser) {
+  let axeSource;
+  try {
+    axeSource = fs.readFileSync(require.resolve("axe-core/axe.min.js"), "utf8");
+  } catch (e) {
+    skip("the node module axe-core is missing (npm ci in tests/web)");
+  }
+  const page = await open(browser);
+  await page.evaluate(axeSource);
+  const results = await page.evaluate(() => axe.run(document, { resultTypes: ["violations"] }));
+  const violations = (r) => r.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(" ")}`);
+  same(violations(results), [], "axe-core: no violations");
+
+  const names = {
+    Anlagebetrag: ["textbox", "Anlage-Betrag in EUR:", false],
+    Anlagedauer: ["combobox", "Anlage-Dauer in Tagen:", false],
+    Zinssatz: ["combobox", "Zinssatz pro Jahr in Prozent:", false],
+    Zinsverrechnung: ["combobox", "Zinsverrechnung:", false],
+    btn_berechnen: ["button", "Berechnen", false],
+    EffZinssatz: ["textbox", "Rendite in Prozent:", true],
+    Zinsertrag: ["textbox", "Zinsertrag in EUR:", true],
+    btn_ende: ["button", "schliessen", false],
+  };
+  for (const [name, [role, caption, readonly]] of Object.entries(names)) {
+    const handle = (await page.$(`#${name}-field`)) || (await page.$(`#${name}`));
+    const node = await page.accessibility.snapshot({ root: handle, interestingOnly: false });
+    same([node?.role, node?.name, Boolean(node?.readonly)], [role, caption, readonly], `${name}: ${role} named "${caption}"${readonly ? ", read-only" : ""}`);
+  }
+  const completion = await page.$$eval("#Anlagedauer-field, #Zinssatz-field", (fs) => fs.map((f) => f.getAttribute("aria-autocomplete")));
+  same(completion, ["both", "both"], "the editable lists complete inline");
+
+  // With a list open, and with a warning box open.
+  await page.click("#Zinssatz .arrow");
+  same(violations(await page.evaluate(() => axe.run(document, { resultTypes: ["violations"] }))), [], "axe-core: no violations with the rate list open");
+  await page.keyboard.press("Escape");
+  same(await page.$eval("#Zinssatz-list", (l) => l.hidden), true, "Esc closes the list");
+  await page.click("#btn_berechnen");
+  await page.waitForFunction(() => document.getElementById("box").open);
+  same(violations(await page.evaluate(() => axe.run(document, { resultTypes: ["violations"] }))), [], "axe-core: no violations with the warning box open");
+  const dialog = await page.accessibility.snapshot({ root: await page.$("#box"), interestingOnly: false });
+  same([dialog?.role, dialog?.name, dialog?.description], ["dialog", "Warnung", "Anlage-Betrag ungültig!"], "the box: a dialog named Warnung, described by its message");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => !document.getElementById("box").open && document.activeElement.id === "Anlagebetrag-field");
+
+  // The focus shows on every control that takes it.
+  for (let k = 0; k < 8; ++k) {
+    const style = await page.evaluate(() => {
+      const s = getComputedStyle(document.activeElement);
+      return { id: document.activeElement.id, outline: s.outlineStyle, width: s.outlineWidth };
+    });
+    check(style.outline !== "none" && style.width !== "0px", `the focus shows on ${style.id}`, style);
+    await page.keyboard.press("Tab");
+  }
+}
+
+// ----- geometry -------------------------------------------------------------------
+
+// Name -> [x, y, width, height] of every control of the description.
+function designed(ui) {
+  const xml = fs.readFileSync(ui, "utf8");
+  const rects = {};
+  const widget = /<widget class="(\w+)" name="(\w+)">\s*<property name="geometry">\s*<rect>\s*<x>(\d+)<\/x>\s*<y>(\d+)<\/y>\s*<width>(\d+)<\/width>\s*<height>(\d+)<\/height>/g;
+  for (const m of xml.matchAll(widget)) rects[m[2]] = [m[3], m[4], m[5], m[6]].map(Number);
+  return rects;
+}
+
+async function geometry(browser) {
+  const rects = designed(uiPath);
+  const form = rects.Form1;
+  delete rects.Form1;
+  same(Object.keys(rects).length, 18, "the description has 18 controls");
+  const page = await open(browser);
+  const shown = await page.evaluate((names) => {
+    const origin = document.getElementById("Form1").getBoundingClientRect();
+    const out = { Form1: [0, 0, origin.width, origin.height] };
+    for (const n of names) {
+      const r = document.getElementById(n).getBoundingClientRect();
+      out[n] = [r.left - origin.left, r.top - origin.top, r.width, r.height];
+    }
+    return out;
+  }, Object.keys(rects));
+  same(shown.Form1.slice(2), form.slice(2), "the client area's size");
+  for (const [name, rect] of Object.entries(rects)) {
+    const off = Math.max(...rect.map((v, k) => Math.abs(v - shown[name][k])));
+    check(off <= 1, `${name} at ${rect.join(",")}`, { shown: shown[name], off });
+  }
+  // The fields fill their controls, so what the user sees is where the
+  // description puts it.
+  for (const name of ["Anlagebetrag", "Anlagedauer", "Zinssatz", "Zinsverrechnung", "EffZinssatz", "Zinsertrag"]) {
+    const [outer, inner] = await page.evaluate((n) => [document.getElementById(n), document.getElementById(n + "-field")].map((e) => {
+      const r = e.getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height];
+    }), name);
+    check(inner.every((v, k) => Math.abs(v - outer[k]) <= 1), `${name}: the field fills the control`, { outer, inner });
+  }
+  const fonts = await page.evaluate(() => ["Label1", "Label6", "Label8", "Anlagebetrag-field", "btn_berechnen"].map((id) => {
+    const s = getComputedStyle(document.getElementById(id));
+    return [id, s.fontSize, s.fontWeight, s.fontStyle];
+  }));
+  same(fonts, [
+    ["Label1", "12px", "400", "normal"],
+    ["Label6", "12px", "700", "normal"],
+    ["Label8", "11px", "400", "italic"],
+    ["Anlagebetrag-field", "12px", "400", "normal"],
+    ["btn_berechnen", "11px", "700", "normal"],
+  ], "fonts at the description's heights in pixels");
+}
+
+// ----- served ---------------------------------------------------------------------
+
+async function served(browser) {
+  const http = require("http");
+  const root = path.dirname(path.resolve(pagePath));
+  const types = { ".html": "text/html", ".js": "text/javascript", ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml", ".png": "image/png" };
+  const asked = [];
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/\/$/, "/index.html");
+    asked.push(name);
+    const file = path.join(root, path.normalize(name));
+    if (!file.startsWith(root) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" }).end(fs.readFileSync(file));
+  });
+  await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  try {
+    const page = await open(browser, "de-DE", url);
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null);
+    const cdp = await page.createCDPSession();
+    const manifest = await cdp.send("Page.getAppManifest");
+    same(manifest.errors, [], "the manifest reads without errors");
+    check(/"name": "Ostavel"/.test(manifest.data), "the manifest names the app", manifest.data);
+    const installable = await cdp.send("Page.getInstallabilityErrors");
+    same(installable.installabilityErrors.map((e) => e.errorId), [], "the browser can install it as an app");
+    same([...new Set(asked)].sort(), ["/index.html", "/ostavel-192.png", "/ostavel-512.png", "/ostavel.svg", "/ostavel.webmanifest", "/sw.js"], "it asks its own site for its own files only");
+    await page.close();
+  } finally {
+    await new Promise((r) => server.close(r));
+    server.closeAllConnections?.();
+  }
+  // The server is gone: the service worker answers.
+  const again = await open(browser, "de-DE", url);
+  await into(again, "Anlagebetrag");
+  await again.keyboard.type("500");
+  await pick(again, "monatlich");
+  await again.click("#btn_berechnen");
+  same([await text(again, "Zinsertrag"), await text(again, "EffZinssatz")], ["5,02", "1,00"], "offline, from the service worker's cache, it calculates");
+  const foreign = requests.filter((u) => !u.startsWith("data:") && !u.startsWith(new URL(url).origin + "/"));
+  same(foreign, [], "no request to any other site");
+}
+
+// ----- main -------------------------------------------------------------------------
+
+(async () => {
+  const tests = { behaviour, a11y, geometry, served };
+  if (!tests[mode] || !pagePath || !uiPath) {
+    console.error("usage: browser.test.js behaviour|a11y|geometry|served PAGE UI");
+    process.exit(2);
+  }
+  const browser = await launch();
+  try {
+    await tests[mode](browser);
+  } catch (e) {
+    check(false, "the test ran to its end", e.stack);
+  } finally {
+    await browser.close();
+    fs.rmSync(browser.profile, { recursive: true, force: true });
+  }
+  console.log(failures === 0 ? "all passed" : `${failures} failed`);
+  process.exit(failures === 0 ? 0 : 1);
+})();
