@@ -41,8 +41,9 @@ QPoint CentredWithFrame(const QWidget* window, QMargins deviceFrame) {
                              toDevice(logicalScreen.width()), toDevice(logicalScreen.height()));
     const QSize deviceOuter(toDevice(window->width()) + deviceFrame.left() + deviceFrame.right(),
                             toDevice(window->height()) + deviceFrame.top() + deviceFrame.bottom());
-    const QPoint device = CentredOn(deviceScreen, deviceOuter);
-    return {qRound(device.x() / ratio), qRound(device.y() / ratio)};
+    const QPoint client =
+        CentredOn(deviceScreen, deviceOuter) + QPoint(deviceFrame.left(), deviceFrame.top());
+    return {qRound(client.x() / ratio), qRound(client.y() / ratio)};
 }
 
 #if OSTAVEL_HAVE_XCB

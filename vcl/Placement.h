@@ -27,7 +27,7 @@ QPoint CentredOnPrimaryScreen(QSize outer);
 inline constexpr int FrameAnswerBound = 1000;
 std::optional<QMargins> FrameBeforeShowing(QWidget* window);
 
-// Where a window not yet shown, of its present size and with that frame
-// around it, stands centred on the primary screen, as the position of its
-// frame: the frame's top-left corner in the window's own coordinates.
+// Where a window not yet shown goes so that, with that frame around it, it
+// stands centred on the primary screen: the top-left corner of its client
+// area, where a window not yet shown is placed by.
 QPoint CentredWithFrame(const QWidget* window, QMargins deviceFrame);
