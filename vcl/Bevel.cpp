@@ -7,8 +7,6 @@
 
 #include <cmath>
 
-#include <utility>
-
 TBevel::TBevel(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -16,11 +14,6 @@ TBevel::TBevel(QWidget* parent) : QWidget(parent) {
 
 void TBevel::SetShape(TBevelShape shape) {
     Shape_ = shape;
-    update();
-}
-
-void TBevel::SetStyle(TBevelStyle style) {
-    Style_ = style;
     update();
 }
 
@@ -70,32 +63,19 @@ private:
 void TBevel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QColor shadow = palette().color(QPalette::Dark);
-    QColor highlight = palette().color(QPalette::Light);
-    if (Style_ == bsRaised)
-        std::swap(shadow, highlight);
+    const QColor shadow = palette().color(QPalette::Dark);
+    const QColor highlight = palette().color(QPalette::Light);
     const int w = width();
     const int h = height();
     if (w < 2 || h < 2)
         return;
     DevicePixels device(painter);
-    if (Shape_ == bsFrame) {
-        // The shadow outline runs along the control's edges without its last
-        // column and row; the highlight lies one device pixel right and below.
-        const qreal left = device.Column(0);
-        const qreal top = device.Row(0);
-        const qreal right = device.Column(w - 2);
-        const qreal bottom = device.Row(h - 2);
-        device.Outline(left, top, right, bottom, shadow);
-        device.Outline(left + 1, top + 1, right + 1, bottom + 1, highlight);
-    } else {
-        const qreal left = device.Column(0);
-        const qreal top = device.Row(0);
-        const qreal right = device.Column(w - 1);
-        const qreal bottom = device.Row(h - 1);
-        device.HorizontalLine(top, left, right, shadow);
-        device.VerticalLine(left, top, bottom, shadow);
-        device.HorizontalLine(bottom, left, right, highlight);
-        device.VerticalLine(right, top, bottom, highlight);
-    }
+    // The shadow outline runs along the control's edges without its last
+    // column and row; the highlight lies one device pixel right and below.
+    const qreal left = device.Column(0);
+    const qreal top = device.Row(0);
+    const qreal right = device.Column(w - 2);
+    const qreal bottom = device.Row(h - 2);
+    device.Outline(left, top, right, bottom, shadow);
+    device.Outline(left + 1, top + 1, right + 1, bottom + 1, highlight);
 }

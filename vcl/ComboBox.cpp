@@ -2,12 +2,62 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/ComboBox.h"
 
+#include "vcl/Accessible.h"
 #include "vcl/Edit.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+#include <algorithm>
+
+namespace {
+
+// The lists' drop button is as narrow as the system's scroll-bar arrows, so
+// that a typing field of the window's width holds five digits whole.
+class TListStyle : public QProxyStyle {
+public:
+    static constexpr int DropButtonWidth = 16;
+
+    explicit TListStyle(const QString& base) : QProxyStyle(base) {}
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+        if (control != CC_ComboBox || (part != SC_ComboBoxArrow && part != SC_ComboBoxEditField))
+            return rect;
+        const QRect arrow = QProxyStyle::subControlRect(control, option, SC_ComboBoxArrow, widget);
+        if (arrow.width() <= DropButtonWidth)
+            return rect;
+        const int gained = arrow.width() - DropButtonWidth;
+        const bool rightToLeft = option->direction == Qt::RightToLeft;
+        if (part == SC_ComboBoxArrow)
+            return rightToLeft ? rect.adjusted(0, 0, -gained, 0) : rect.adjusted(gained, 0, 0, 0);
+        return rightToLeft ? rect.adjusted(-gained, 0, 0, 0) : rect.adjusted(0, 0, gained, 0);
+    }
+};
+
+QStyle* ListStyle() {
+    // One for all lists, made on the application's style, living as long as
+    // the application.
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new TListStyle(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+} // namespace
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
+    InstallAccessibility();
+    setStyle(ListStyle());
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
     SetStyle(csDropDown);
@@ -27,7 +77,7 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
             setLineEdit(edit);
             setCompleter(nullptr); // completion is ours, not Qt's
             edit->SetText(shown);
-            NameTheTypingField();
+            FitTypingField();
         }
     } else {
         setEditable(false);
@@ -82,18 +132,77 @@ void TComboBox::SetFocus() {
         edit->selectAll();
 }
 
-void TComboBox::NameTheTypingField() {
-    // Qt names an editable combo box by its text ("360"); the focus lies in
-    // its typing field, so that is where a screen reader looks for the name.
-    if (QLineEdit* edit = lineEdit())
-        edit->setAccessibleName(accessibleName());
+bool TComboBox::event(QEvent* event) {
+    const bool handled = QComboBox::event(event);
+    // Qt lays the typing field out again on these; it then ends under the
+    // drop button, so the field is fitted once more.
+    switch (event->type()) {
+    case QEvent::Polish:
+    case QEvent::Show:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::LayoutDirectionChange:
+        FitTypingField();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
-bool TComboBox::event(QEvent* event) {
-    // Polish comes before the first showing, after the description is read.
-    if (event->type() == QEvent::Polish)
-        NameTheTypingField();
-    return QComboBox::event(event);
+void TComboBox::resizeEvent(QResizeEvent* event) {
+    QComboBox::resizeEvent(event);
+    FitTypingField();
+}
+
+void TComboBox::FitTypingField() {
+    QLineEdit* edit = lineEdit();
+    if (!edit)
+        return;
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect button =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this);
+    QRect field = edit->geometry();
+    if (layoutDirection() == Qt::RightToLeft)
+        field.setLeft(std::max(field.left(), button.right() + 1));
+    else
+        field.setRight(std::min(field.right(), button.left() - 1));
+    if (field != edit->geometry())
+        edit->setGeometry(field);
+}
+
+void TComboBox::showPopup() {
+    QComboBox::showPopup();
+    if (QWidget* popup = view()->window(); popup != window())
+        popup->installEventFilter(this);
+}
+
+bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
+    // However the popup closes, the closed list has no current row: a screen
+    // reader would otherwise find the row last chosen still holding the focus.
+    if (event->type() == QEvent::Hide && watched == view()->window() && watched != window()) {
+        if (QItemSelectionModel* rows = view()->selectionModel())
+            rows->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void TComboBox::paintEvent(QPaintEvent* event) {
+    if (isEditable()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    // Drawn as the lists with a typing field are: a field in the window colour
+    // with the drop button beside it, the chosen entry in the field.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.editable = true;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.editable = false;
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 bool TComboBox::Complete(const QString& typed) {

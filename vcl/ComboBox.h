@@ -15,8 +15,10 @@ class TEdit;
 // Backspace never completes; Enter inserts nothing and the entries never
 // change. The list opens to at most DropDownCount rows.
 //
-// A screen reader names the list by its accessible name; in csDropDown the
-// typing field, which holds the focus, carries the same name.
+// A screen reader names the list by its caption, whatever it shows (see
+// vcl/Accessible.h). Both styles draw a field in the window colour with the
+// drop button beside it; the typing field of csDropDown ends where the button
+// begins.
 //
 // csDropDownList: typed characters gather into a search text, started afresh
 // after a pause of IncrementalSearchPause ms, and choose the first entry that
@@ -64,12 +66,17 @@ public:
     // The typing field of csDropDown; null in csDropDownList.
     TEdit* Edit() const;
 
+    void showPopup() override;
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void NameTheTypingField();
+    void FitTypingField();
     bool Complete(const QString& typed);
     void Search(const QString& typed);
 

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/Edit.h"
 
+#include "vcl/Accessible.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -12,7 +14,9 @@
 
 #include <algorithm>
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    InstallAccessibility();
+}
 
 void TEdit::SetText(const QString& text) {
     setText(text);

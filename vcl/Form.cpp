@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/Form.h"
 
+#include "vcl/Accessible.h"
 #include "vcl/Placement.h"
 
 #include <QEvent>
@@ -27,7 +28,9 @@ TAnchors AnchorsOf(const QWidget* control) {
     return anchors;
 }
 
-TForm::TForm(TComponent* AOwner) : QWidget(nullptr), Owner_(AOwner) {}
+TForm::TForm(TComponent* AOwner) : QWidget(nullptr), Owner_(AOwner) {
+    InstallAccessibility();
+}
 
 TForm::~TForm() = default;
 
@@ -66,8 +69,16 @@ void TForm::Loaded() {
 void TForm::setVisible(bool visible) {
     if (visible && !Placed_ && !isVisible()) {
         Placed_ = true;
-        PlacedWith_ = frameGeometry().size();
-        move(CentredOnPrimaryScreen(PlacedWith_));
+        // The window manager says what frame it will put around the window,
+        // so the window is mapped where it stays. Where it says nothing, the
+        // client area stands for the outer size until the frame is there.
+        if (const std::optional<QMargins> frame = FrameBeforeShowing(this)) {
+            FrameKnown_ = true;
+            move(CentredWithFrame(this, *frame));
+        } else {
+            PlacedWith_ = frameGeometry().size();
+            move(CentredOnPrimaryScreen(PlacedWith_));
+        }
     }
     QWidget::setVisible(visible);
 }
@@ -76,10 +87,10 @@ bool TForm::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate && !Activated_) {
         Activated_ = true;
-        // Before the first showing a window manager's frame is not known yet,
-        // so the placement took the client area for the outer size; now that
-        // the frame is there, centre the whole window once more.
-        if (frameGeometry().size() != PlacedWith_)
+        // Where the window manager did not say its frame before the first
+        // showing, the placement took the client area for the outer size; now
+        // that the frame is there, centre the whole window once more.
+        if (!FrameKnown_ && frameGeometry().size() != PlacedWith_)
             move(CentredOnPrimaryScreen(frameGeometry().size()));
         FocusFirstControl();
     }

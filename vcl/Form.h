@@ -20,10 +20,10 @@ inline constexpr TAnchors DefaultAnchors = akLeft | akTop;
 TAnchors AnchorsOf(const QWidget* control);
 
 // A top-level window whose controls are built from a form description.
-// The owner destroys it. It is centred on the primary screen just before it is
-// first shown, gives the focus to its first control in tab order when first
-// activated, keeps anchored controls at their distances to the edges and
-// never shows scroll bars.
+// The owner destroys it. It is centred on the primary screen, frame and all,
+// just before it is first shown (see FrameBeforeShowing), gives the focus to its first control in
+// tab order when first activated, keeps anchored controls at their distances to the edges and never
+// shows scroll bars.
 class TForm : public QWidget {
     Q_OBJECT
 public:
@@ -58,6 +58,7 @@ private:
     QSize DesignedClient_;
     std::vector<Anchored> Anchored_;
     bool Placed_ = false;
-    QSize PlacedWith_; // the outer size the first placement assumed
+    bool FrameKnown_ = false; // the window manager said its frame in advance
+    QSize PlacedWith_;        // the outer size the first placement assumed
     bool Activated_ = false;
 };

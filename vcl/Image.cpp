@@ -2,12 +2,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/Image.h"
 
+#include "vcl/Accessible.h"
+
 #include <QCursor>
 #include <QEvent>
 #include <QPainter>
 #include <QToolTip>
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
+    InstallAccessibility();
     setFocusPolicy(Qt::NoFocus);
     HintTimer_.setSingleShot(true);
     HintTimer_.setInterval(HintPause);

@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -61,8 +62,9 @@ bool ShowsFirstCharacter(QLineEdit* box) {
 
 QStringList Names(QWidget* widget) {
     const QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(widget);
+    const QAccessible::State state = seen->state();
     return {seen->text(QAccessible::Name), QString::number(seen->role()),
-            seen->state().readOnly ? "read-only" : "writable"};
+            state.readOnly ? "read-only" : "writable", state.editable ? "editable" : "fixed"};
 }
 
 } // namespace
@@ -157,13 +159,16 @@ void Form1Test::startState() {
     QVERIFY(form->Image1->Hint().startsWith("Brelmark im Internet: "));
     QCOMPARE(form->Image1->Picture().size(), QSize(61, 11));
 
-    // Each box is named by its caption.
+    // Each box is its caption's buddy, and named by it.
     const std::pair<QWidget*, TLabel*> named[] = {
         {form->Anlagebetrag, form->Label1}, {form->Anlagedauer, form->Label2},
         {form->Zinssatz, form->Label3},     {form->Zinsverrechnung, form->Label4},
         {form->EffZinssatz, form->Label5},  {form->Zinsertrag, form->Label6}};
-    for (auto [box, caption] : named)
-        QCOMPARE(box->accessibleName(), caption->text());
+    for (auto [box, caption] : named) {
+        QCOMPARE(caption->buddy(), box);
+        QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name),
+                 caption->text());
+    }
 
     // The focus is in the amount with "0" selected: typing replaces it.
     QCOMPARE(FocusName(), QString("Anlagebetrag"));
@@ -428,18 +433,68 @@ void Form1Test::screenReaderNames() {
     const QString text = QString::number(QAccessible::EditableText);
     const QString list = QString::number(QAccessible::ComboBox);
     const QString button = QString::number(QAccessible::Button);
-    QCOMPARE(Names(form->Anlagebetrag), (QStringList{"Anlage-Betrag in EUR:", text, "writable"}));
+    const QString editable = "editable";
+    const QString fixed = "fixed";
+    QCOMPARE(Names(form->Anlagebetrag),
+             (QStringList{"Anlage-Betrag in EUR:", text, "writable", editable}));
     QCOMPARE(Names(form->Anlagedauer->lineEdit()),
-             (QStringList{"Anlage-Dauer in Tagen:", text, "writable"}));
+             (QStringList{"Anlage-Dauer in Tagen:", text, "writable", editable}));
     QCOMPARE(Names(form->Zinssatz->lineEdit()),
-             (QStringList{"Zinssatz pro Jahr in Prozent:", text, "writable"}));
-    QCOMPARE(Names(form->Zinsverrechnung), (QStringList{"Zinsverrechnung:", list, "writable"}));
-    QCOMPARE(Names(form->EffZinssatz), (QStringList{"Rendite in Prozent:", text, "read-only"}));
-    QCOMPARE(Names(form->Zinsertrag), (QStringList{"Zinsertrag in EUR:", text, "read-only"}));
-    QCOMPARE(Names(form->btn_berechnen), (QStringList{"Berechnen", button, "writable"}));
-    QCOMPARE(Names(form->btn_ende), (QStringList{"schliessen", button, "writable"}));
-    QCOMPARE(Names(form->Anlagedauer)[1], list);
-    QCOMPARE(Names(form->Zinssatz)[1], list);
+             (QStringList{"Zinssatz pro Jahr in Prozent:", text, "writable", editable}));
+    QCOMPARE(Names(form->EffZinssatz),
+             (QStringList{"Rendite in Prozent:", text, "read-only", fixed}));
+    QCOMPARE(Names(form->Zinsertrag),
+             (QStringList{"Zinsertrag in EUR:", text, "read-only", fixed}));
+    QCOMPARE(Names(form->btn_berechnen), (QStringList{"Berechnen", button, "writable", fixed}));
+    QCOMPARE(Names(form->btn_ende), (QStringList{"schliessen", button, "writable", fixed}));
+
+    // A list is named by its caption whatever it shows; what it shows is its value.
+    form->Zinsverrechnung->SetText("vierteljährlich");
+    form->Anlagedauer->SetText("720");
+    const std::tuple<TComboBox*, QString, QString> lists[] = {
+        {form->Anlagedauer, "Anlage-Dauer in Tagen:", "720"},
+        {form->Zinssatz, "Zinssatz pro Jahr in Prozent:", "1,00"},
+        {form->Zinsverrechnung, "Zinsverrechnung:", "vierteljährlich"}};
+    for (const auto& [box, caption, value] : lists) {
+        QCOMPARE(Names(box)[0], caption);
+        QCOMPARE(Names(box)[1], list);
+        QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), value);
+    }
+
+    // Captions and boxes point at each other.
+    const QAccessibleInterface* amount = QAccessible::queryAccessibleInterface(form->Anlagebetrag);
+    const auto labels = amount->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->object(), form->Label1);
+    const auto labelled =
+        QAccessible::queryAccessibleInterface(form->Label4)->relations(QAccessible::Labelled);
+    QCOMPARE(labelled.size(), 1);
+    QCOMPARE(labelled.first().first->object(), form->Zinsverrechnung);
+
+    // The window is a frame; the logo an image described by its hint; the
+    // frames are not shown to a screen reader, and nothing else is unnamed.
+    const QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QString("Ostavel"));
+    const QAccessibleInterface* logo = QAccessible::queryAccessibleInterface(form->Image1);
+    QCOMPARE(logo->role(), QAccessible::Graphic);
+    QCOMPARE(logo->text(QAccessible::Description), form->Image1->Hint());
+    QStringList children;
+    for (int i = 0; i < window->childCount(); ++i) {
+        const QAccessibleInterface* child = window->child(i);
+        QVERIFY2(!child->text(QAccessible::Name).isEmpty(),
+                 qPrintable(child->object()->objectName() + " has no name"));
+        children << child->object()->objectName();
+        QCOMPARE(window->indexOfChild(child), i);
+    }
+    QVERIFY(!children.contains("Bevel1") && !children.contains("Bevel2"));
+    QCOMPARE(children.size(), 16);
+
+    // Only the control that holds the focus says so, not the typing field
+    // whose focus its list takes.
+    form->Anlagedauer->SetFocus();
+    QVERIFY(QAccessible::queryAccessibleInterface(form->Anlagedauer)->state().focused);
+    QVERIFY(!QAccessible::queryAccessibleInterface(form->Anlagedauer->lineEdit())->state().focused);
 }
 
 void Form1Test::tabOrderWraps() {

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -69,6 +71,8 @@ private slots:
     void dropDownCompletes();
     void dropDownEnterInsertsNothing();
     void dropDownListSearchesAndNeverUnchooses();
+    void listFieldsEndAtTheirButton_data();
+    void listFieldsEndAtTheirButton();
     void bitBtnClicksOnSpaceOrEnterOnlyWhenFocused();
     void bevelFrameIsShadowThenHighlight();
     void bevelLinesStayOneDevicePixelAtAnyScale_data();
@@ -263,6 +267,55 @@ void VclTest::dropDownListSearchesAndNeverUnchooses() {
     QTest::keyClick(&box, Qt::Key_End);
     QTest::keyClick(&box, Qt::Key_Down);
     QCOMPARE(box.Text(), QString("jährlich"));
+}
+
+void VclTest::listFieldsEndAtTheirButton_data() {
+    QTest::addColumn<TComboBox::TComboBoxStyle>("style");
+    QTest::newRow("csDropDown") << TComboBox::csDropDown;
+    QTest::newRow("csDropDownList") << TComboBox::csDropDownList;
+}
+
+void VclTest::listFieldsEndAtTheirButton() {
+    // Lists of the window's size and font: the field, in the window colour,
+    // ends where the drop button begins, and the longest day count written
+    // back, "50000", fits whole into the typing field.
+    QFETCH(TComboBox::TComboBoxStyle, style);
+    Host host;
+    TComboBox list(&host);
+    list.SetStyle(style);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    list.setFont(font);
+    list.SetItems({"50000", "x"});
+    list.setGeometry(184, 48, 57, 23);
+    // The list without a typing field shows a short entry, clear of the spot
+    // that is looked at.
+    list.SetText(list.isEditable() ? "50000" : "x");
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+
+    QStyleOptionComboBox option;
+    option.initFrom(&list);
+    option.editable = list.isEditable();
+    const QRect button =
+        list.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &list);
+    const QImage shown = list.grab().toImage();
+    const QRgb window = list.palette().color(QPalette::Base).rgb();
+    // Just left of the button, half way down: the field's colour.
+    QCOMPARE(shown.pixel(button.left() - 2, list.height() / 2), window);
+    if (TEdit* field = list.Edit()) {
+        QVERIFY2(field->geometry().right() < button.left(),
+                 qPrintable(QString("field ends at %1, button begins at %2")
+                                .arg(field->geometry().right())
+                                .arg(button.left())));
+        // QLineEdit keeps 2 pixels free on each side of its text.
+        const QMargins margins = field->textMargins();
+        const int room = field->width() - margins.left() - margins.right() - 2 * 2;
+        const int needed = field->fontMetrics().horizontalAdvance(QStringLiteral("50000"));
+        QVERIFY2(needed <= room,
+                 qPrintable(
+                     QString("\"50000\" needs %1 pixels, the field has %2").arg(needed).arg(room)));
+    }
 }
 
 void VclTest::bitBtnClicksOnSpaceOrEnterOnlyWhenFocused() {

@@ -1,0 +1,274 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "vcl/Accessible.h"
+
+#include "vcl/Bevel.h"
+#include "vcl/ComboBox.h"
+#include "vcl/Edit.h"
+#include "vcl/Form.h"
+#include "vcl/Image.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QLabel>
+
+QString CaptionOf(const QWidget* control) {
+    const QWidget* parent = control ? control->parentWidget() : nullptr;
+    if (!parent)
+        return {};
+    const auto labels = parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (const QLabel* label : labels)
+        if (label->buddy() == control)
+            return label->text();
+    return {};
+}
+
+namespace {
+
+// Set while Qt's own interface of a control is made, so that the factory
+// below leaves that control to Qt.
+bool MakingQtsOwn = false;
+
+// Qt's own interface of an edit box or a list, with what the platform adds
+// to it; everything else is Qt's.
+class TAmended : public QAccessibleInterface,
+                 public QAccessibleTextInterface,
+                 public QAccessibleEditableTextInterface,
+                 public QAccessibleActionInterface {
+public:
+    explicit TAmended(QAccessibleInterface* own) : Own_(own), OwnId_(QAccessible::uniqueId(own)) {}
+    ~TAmended() override { QAccessible::deleteAccessibleInterface(OwnId_); }
+
+    bool isValid() const override { return Own_->isValid(); }
+    QObject* object() const override { return Own_->object(); }
+    QWindow* window() const override { return Own_->window(); }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override {
+        return Own_->relations(match);
+    }
+    QAccessibleInterface* focusChild() const override { return Own_->focusChild(); }
+    QAccessibleInterface* childAt(int x, int y) const override { return Own_->childAt(x, y); }
+    QAccessibleInterface* parent() const override { return Own_->parent(); }
+    QAccessibleInterface* child(int index) const override { return Own_->child(index); }
+    int childCount() const override { return Own_->childCount(); }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return Own_->indexOfChild(child);
+    }
+    QString text(QAccessible::Text t) const override { return Own_->text(t); }
+    void setText(QAccessible::Text t, const QString& text) override { Own_->setText(t, text); }
+    QRect rect() const override { return Own_->rect(); }
+    QAccessible::Role role() const override { return Own_->role(); }
+    QAccessible::State state() const override { return Own_->state(); }
+    QColor foregroundColor() const override { return Own_->foregroundColor(); }
+    QColor backgroundColor() const override { return Own_->backgroundColor(); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        void* own = Own_->interface_cast(type);
+        if (!own)
+            return nullptr;
+        switch (type) {
+        case QAccessible::TextInterface:
+            return static_cast<QAccessibleTextInterface*>(this);
+        case QAccessible::EditableTextInterface:
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        case QAccessible::ActionInterface:
+            return static_cast<QAccessibleActionInterface*>(this);
+        default:
+            return own;
+        }
+    }
+
+    // Text
+    void selection(int index, int* start, int* end) const override {
+        Own_->textInterface()->selection(index, start, end);
+    }
+    int selectionCount() const override { return Own_->textInterface()->selectionCount(); }
+    void addSelection(int start, int end) override {
+        Own_->textInterface()->addSelection(start, end);
+    }
+    void removeSelection(int index) override { Own_->textInterface()->removeSelection(index); }
+    void setSelection(int index, int start, int end) override {
+        Own_->textInterface()->setSelection(index, start, end);
+    }
+    int cursorPosition() const override { return Own_->textInterface()->cursorPosition(); }
+    void setCursorPosition(int position) override {
+        Own_->textInterface()->setCursorPosition(position);
+    }
+    QString text(int start, int end) const override {
+        return Own_->textInterface()->text(start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                             int* end) const override {
+        return Own_->textInterface()->textBeforeOffset(offset, boundary, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                            int* end) const override {
+        return Own_->textInterface()->textAfterOffset(offset, boundary, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                         int* end) const override {
+        return Own_->textInterface()->textAtOffset(offset, boundary, start, end);
+    }
+    int characterCount() const override { return Own_->textInterface()->characterCount(); }
+    QRect characterRect(int offset) const override {
+        return Own_->textInterface()->characterRect(offset);
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return Own_->textInterface()->offsetAtPoint(point);
+    }
+    void scrollToSubstring(int start, int end) override {
+        Own_->textInterface()->scrollToSubstring(start, end);
+    }
+    QString attributes(int offset, int* start, int* end) const override {
+        return Own_->textInterface()->attributes(offset, start, end);
+    }
+
+    // Editable text
+    void deleteText(int start, int end) override {
+        Own_->editableTextInterface()->deleteText(start, end);
+    }
+    void insertText(int offset, const QString& text) override {
+        Own_->editableTextInterface()->insertText(offset, text);
+    }
+    void replaceText(int start, int end, const QString& text) override {
+        Own_->editableTextInterface()->replaceText(start, end, text);
+    }
+
+    // Actions
+    QStringList actionNames() const override { return Own_->actionInterface()->actionNames(); }
+    QString localizedActionName(const QString& name) const override {
+        return Own_->actionInterface()->localizedActionName(name);
+    }
+    QString localizedActionDescription(const QString& name) const override {
+        return Own_->actionInterface()->localizedActionDescription(name);
+    }
+    void doAction(const QString& name) override { Own_->actionInterface()->doAction(name); }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        return Own_->actionInterface()->keyBindingsForAction(name);
+    }
+
+protected:
+    QWidget* Widget() const { return static_cast<QWidget*>(Own_->object()); }
+
+private:
+    QAccessibleInterface* Own_;
+    QAccessible::Id OwnId_;
+};
+
+class TEditAccessible : public TAmended {
+public:
+    using TAmended::TAmended;
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && Widget()->accessibleName().isEmpty()) {
+            // The typing field of a list speaks for its list.
+            if (auto* list = qobject_cast<TComboBox*>(Widget()->parentWidget()))
+                return QAccessible::queryAccessibleInterface(list)->text(t);
+        }
+        return TAmended::text(t);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = TAmended::state();
+        const auto* edit = static_cast<const QLineEdit*>(Widget());
+        state.editable = !edit->isReadOnly();
+        // The focus lies with the widget that holds it, not also with the
+        // typing field whose focus its list takes.
+        state.focused = QApplication::focusWidget() == edit;
+        return state;
+    }
+};
+
+class TComboBoxAccessible : public TAmended {
+public:
+    using TAmended::TAmended;
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            // Qt names a list on Linux by the entry it shows; its name is its
+            // caption, the entry its value.
+            if (!Widget()->accessibleName().isEmpty())
+                return Widget()->accessibleName();
+            const QString caption = CaptionOf(Widget());
+            if (!caption.isEmpty())
+                return caption;
+        }
+        return TAmended::text(t);
+    }
+};
+
+// A form: a frame, whose decorative children a screen reader does not see.
+class TFormAccessible : public QAccessibleWidget {
+public:
+    explicit TFormAccessible(QWidget* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    int childCount() const override { return int(Shown().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> shown = Shown();
+        return index >= 0 && index < shown.size()
+                   ? QAccessible::queryAccessibleInterface(shown[index])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child)
+            return -1;
+        return int(Shown().indexOf(qobject_cast<QWidget*>(child->object())));
+    }
+
+private:
+    QList<QWidget*> Shown() const {
+        QList<QWidget*> shown;
+        const auto children = widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QWidget* w : children)
+            if (!w->isWindow() && !w->isHidden() && !qobject_cast<TBevel*>(w))
+                shown << w;
+        return shown;
+    }
+};
+
+// A picture: an image, described by its hint.
+class TImageAccessible : public QAccessibleWidget {
+public:
+    explicit TImageAccessible(TImage* image) : QAccessibleWidget(image, QAccessible::Graphic) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description)
+            return static_cast<TImage*>(widget())->Hint();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* Factory(const QString& className, QObject* object) {
+    if (MakingQtsOwn || !object || !object->isWidgetType())
+        return nullptr;
+    const auto qtsOwn = [object] {
+        MakingQtsOwn = true;
+        QAccessibleInterface* own = QAccessible::queryAccessibleInterface(object);
+        MakingQtsOwn = false;
+        return own;
+    };
+    if (className == QLatin1String("TForm"))
+        return new TFormAccessible(static_cast<QWidget*>(object));
+    if (className == QLatin1String("TImage"))
+        return new TImageAccessible(static_cast<TImage*>(object));
+    if (className == QLatin1String("TEdit")) {
+        QAccessibleInterface* own = qtsOwn();
+        return own ? new TEditAccessible(own) : nullptr;
+    }
+    if (className == QLatin1String("TComboBox")) {
+        QAccessibleInterface* own = qtsOwn();
+        return own ? new TComboBoxAccessible(own) : nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(Factory);
+        return true;
+    }();
+    (void)installed;
+}
