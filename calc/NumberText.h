@@ -6,7 +6,8 @@
 // character), NumberTextScan (taking a text apart), NumberTextRead (its value
 // rounded once to extended), NumberTextDigits (a value's significant digits
 // and exponent, decided exactly), NumberTextWrite (the two-decimal cut, the
-// exponent form, the exact form).
+// exponent form, the exact form). All of it is integer arithmetic: no
+// floating-point approximation decides a digit or a branch.
 
 #include "Exceptions.h"
 #include "Extended.h"
