@@ -120,6 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string_view> lines = split(input, '\n');
     if (lines.back().empty())
         lines.pop_back();
+    // A byte-order mark is skipped at the very start only.
+    if (!lines.empty() && lines.front().starts_with("\xEF\xBB\xBF"))
+        lines.front().remove_prefix(3);
     const std::string output = out.str();
     FUZZ_CHECK(output.empty() || output.back() == '\n', output);
     std::vector<std::string_view> answers = split(output, '\n');

@@ -82,7 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             const auto c = ostavel::SingleCharacter(joined ? std::string_view(a).substr(12)
                                                            : std::string_view(args[++k]));
-            if (!c || *c < 0x20 || *c == 0x7F)
+            // Control characters, and every character a number text or a
+            // batch line already gives a meaning, are refused.
+            constexpr std::u32string_view Taken = U"0123456789+-Ee \t\r\n";
+            if (!c || *c < 0x20 || (*c >= 0x7F && *c <= 0x9F) ||
+                Taken.find(*c) != std::u32string_view::npos)
                 use = Use::Wrong;
             else
                 options.separator = *c;
@@ -115,8 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(code == 0 && e.empty(), what);
         std::istringstream lines(input);
         std::string line, expected;
-        while (std::getline(lines, line))
+        for (bool first = true; std::getline(lines, line); first = false) {
+            // A byte-order mark is skipped at the very start only.
+            if (first && line.starts_with("\xEF\xBB\xBF"))
+                line.erase(0, 3);
             expected += ostavel::cli::AnswerBatchLine(line, options) + "\n";
+        }
         FUZZ_CHECK(o == expected, what);
         return 0;
     }
