@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Zinsberechnung over the longest term beside the cheapest loop that could
 // do its work: 50000 dependent double additions. The computation's price is
-// its ratio to that chain.
+// its ratio to that chain. Arguments: the crediting period T in days, and
+// the annual rate in percent (90, the highest, crosses the most binades).
 
 #include "calc/FloatEnvironment.h"
 #include "calc/Zinsberechnung.h"
@@ -18,7 +19,8 @@ constexpr std::int32_t Days = 50000;
 void BM_Zinsberechnung(benchmark::State& state) {
     ostavel::InitFloatEnvironment();
     double P = 1234.56;
-    double r = 0x1.D208A5A912E32p-16 * 3.5; // a daily rate of about 3.5 percent a year
+    // The daily rate of an annual rate given in per mille.
+    double r = 0x1.D208A5A912E32p-16 * static_cast<double>(state.range(1)) / 10;
     std::int32_t N = Days;
     auto T = static_cast<std::int32_t>(state.range(0));
     for (auto _ : state) {
@@ -31,7 +33,13 @@ void BM_Zinsberechnung(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * Days);
 }
-BENCHMARK(BM_Zinsberechnung)->Arg(30)->Arg(90)->Arg(180)->Arg(360);
+BENCHMARK(BM_Zinsberechnung)
+    ->ArgNames({"T", "permille"})
+    ->Args({30, 35})
+    ->Args({90, 35})
+    ->Args({180, 35})
+    ->Args({360, 35})
+    ->Args({30, 900});
 
 // One rounded addition per day and nothing else. The increment is opaque to
 // the compiler and the additions depend on each other, so without

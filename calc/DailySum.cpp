@@ -45,7 +45,8 @@ namespace ostavel {
 //    whole number of these steps, so rho = 0 and i = q; every multiple of u
 //    below 2^53 u = 2^-1021 is a double and an extended value, so both
 //    roundings leave the sum as it is, and 5 holds as it stands.
-// 7. A d below u / 2^11 has q = 0 and t = 0: it adds nothing, every day.
+// 7. A d below u / 2^11 has q = 0 and t <= 1 < 2^10: it adds nothing, on
+//    every day.
 //
 // So a run of days costs one step per binade and per call, in whole steps
 // of u, where the days one by one cost an addition each.
