@@ -184,6 +184,12 @@ class TComboBoxAccessible : public TAmended {
 public:
     using TAmended::TAmended;
 
+    QAccessible::State state() const override {
+        QAccessible::State state = TAmended::state();
+        state.editable = static_cast<const QComboBox*>(Widget())->isEditable();
+        return state;
+    }
+
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
             // Qt names a list on Linux by the entry it shows; its name is its

@@ -61,6 +61,8 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
     SetStyle(csDropDown);
+    connect(this, &QComboBox::currentIndexChanged, this, &TComboBox::ShowChosenRow);
+    connect(this, &QComboBox::currentTextChanged, this, &TComboBox::ShowChosenRow);
 }
 
 TEdit* TComboBox::Edit() const {
@@ -178,12 +180,28 @@ void TComboBox::showPopup() {
         popup->installEventFilter(this);
 }
 
+void TComboBox::ShowChosenRow() {
+    // While the popup is closed, a screen reader finds the entry shown as the
+    // one row selected in the list, and no row as the current one (that would
+    // claim the focus).
+    QItemSelectionModel* rows = view()->selectionModel();
+    if (!rows || view()->isVisible())
+        return;
+    rows->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    const QModelIndex chosen = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+    if (chosen.isValid() && itemText(currentIndex()) == currentText())
+        rows->select(chosen, QItemSelectionModel::ClearAndSelect);
+    else
+        rows->clearSelection();
+}
+
 bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
     // However the popup closes, the closed list has no current row: a screen
     // reader would otherwise find the row last chosen still holding the focus.
+    // Only once the popup has said which row was chosen, which it does after
+    // it has hidden.
     if (event->type() == QEvent::Hide && watched == view()->window() && watched != window()) {
-        if (QItemSelectionModel* rows = view()->selectionModel())
-            rows->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        QMetaObject::invokeMethod(this, &TComboBox::ShowChosenRow, Qt::QueuedConnection);
     }
     return QComboBox::eventFilter(watched, event);
 }

@@ -77,6 +77,7 @@ protected:
 
 private:
     void FitTypingField();
+    void ShowChosenRow();
     bool Complete(const QString& typed);
     void Search(const QString& typed);
 

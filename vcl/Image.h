@@ -6,8 +6,9 @@
 #include <QTimer>
 #include <QWidget>
 
-// A picture at its natural size at the top-left corner; the rest of the
-// control shows what is behind it. A click does nothing. With ShowHint, its
+// A picture at its natural size at the top-left corner (on a screen of a
+// higher density, each of its pixels a square of whole device pixels); the
+// rest of the control shows what is behind it. A click does nothing. With ShowHint, its
 // Hint shows once the pointer has rested on it for HintPause ms and goes after
 // HintHidePause ms or when the pointer leaves.
 class TImage : public QWidget {
@@ -28,6 +29,10 @@ public:
     void SetHint(const QString& hint) { Hint_ = hint; }
 
     bool ShowHint() const { return ShowHint_; }
+
+    // How many device pixels wide and high one pixel of the picture is drawn
+    // at a scale factor: a whole number, so that the picture stays crisp.
+    static int PixelSize(qreal scale);
     void SetShowHint(bool show) { ShowHint_ = show; }
 
 protected:

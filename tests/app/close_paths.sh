@@ -52,20 +52,20 @@ active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
 # window manager and active, so that keys and clicks reach it.
 start_program() {
   x11_spawn program_pid "$program" "$@" >"$X11_WORK/program.log" 2>&1
-  x11_poll 60 found_window || { echo "no window of the program appeared"; return 1; }
-  x11_poll 30 framed || { echo "the window manager did not frame the window"; return 1; }
+  x11_poll start found_window || { echo "no window of the program appeared"; return 1; }
+  x11_poll step framed || { echo "the window manager did not frame the window"; return 1; }
   xdotool windowactivate "$window" >/dev/null 2>&1
-  x11_poll 30 active || { echo "the window did not become active"; return 1; }
+  x11_poll step active || { echo "the window did not become active"; return 1; }
 }
 
 ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 # Waits for the program to end by itself; sets `code` to its exit code.
 # (Not in a subshell: only this shell can wait for its child.)
 wait_for_program() {
-  if ! x11_poll 60 ended; then
+  if ! x11_poll end ended; then
     kill -KILL "$program_pid" 2>/dev/null
     wait "$program_pid" 2>/dev/null
-    code="still running after 60 s"
+    code="still running after $X11_BOUND_END s"
     return
   fi
   wait "$program_pid"
@@ -104,31 +104,31 @@ close_with_window_menu() {
   local before
   before=$(viewable_children | wc -l)
   xdotool key alt+space
-  x11_poll 30 menu_opened "$before" || { echo "the window menu did not open"; return 1; }
+  x11_poll step menu_opened "$before" || { echo "the window menu did not open"; return 1; }
   # The window menu's last entry is Close.
   xdotool key Up Return
 }
 # The overflow of the calculate command, typed as a user would: one error box
 # beside the window; after OK the window is alone again and closes as usual.
 overflow_box_then_alt_f4() {
-  xdotool type --delay 40 1e300
-  xdotool key Tab && xdotool type --delay 40 9999
-  xdotool key Tab && xdotool type --delay 40 90
+  xdotool type --delay "$X11_TYPE_DELAY" 1e300
+  xdotool key Tab && xdotool type --delay "$X11_TYPE_DELAY" 9999
+  xdotool key Tab && xdotool type --delay "$X11_TYPE_DELAY" 90
   xdotool key Tab m Tab Return
-  if ! x11_poll 60 count_windows 2; then
+  if ! x11_poll start count_windows 2; then
     echo "expected the main window and one error box, saw $(program_windows | wc -l) windows"
     return 1
   fi
   local box
   box=$(program_windows | grep -vx "$window" | head -n1)
   box_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$box" ]; }
-  x11_poll 30 box_active || { echo "the error box did not become active"; return 1; }
+  x11_poll step box_active || { echo "the error box did not become active"; return 1; }
   xdotool key Return
-  if ! x11_poll 60 count_windows 1; then
+  if ! x11_poll step count_windows 1; then
     echo "after OK expected the main window alone, saw $(program_windows | wc -l) windows"
     return 1
   fi
-  x11_poll 30 active || { echo "the main window did not become active again"; return 1; }
+  x11_poll step active || { echo "the main window did not become active again"; return 1; }
   xdotool key alt+F4
 }
 # First shown, the whole window, frame included, stands centred on the
@@ -138,7 +138,7 @@ centred_by_frame() {
   [ "$fx,$fy" = "$(((1024 - fwidth) / 2)),$(((768 - fheight) / 2))" ]
 }
 centred_by_outer_size_then_button() {
-  if ! x11_poll 20 centred_by_frame; then
+  if ! x11_poll step centred_by_frame; then
     echo "outer frame ${fwidth}x${fheight} at $fx,$fy is not centred"
     return 1
   fi

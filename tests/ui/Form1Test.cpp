@@ -459,6 +459,13 @@ void Form1Test::screenReaderNames() {
         QCOMPARE(Names(box)[0], caption);
         QCOMPARE(Names(box)[1], list);
         QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), value);
+        // The typing field holds the value as its text.
+        if (QLineEdit* field = box->lineEdit()) {
+            QAccessibleTextInterface* shown =
+                QAccessible::queryAccessibleInterface(field)->textInterface();
+            QVERIFY(shown);
+            QCOMPARE(shown->text(0, shown->characterCount()), value);
+        }
     }
 
     // Captions and boxes point at each other.

@@ -2,17 +2,28 @@
 # SPDX-FileCopyrightText: The Ostavel developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the running window as a screen reader does, over the accessibility
-bus: every entry, list and result box by its caption, the buttons by their
-captions, the result boxes read-only. Then it starts "Berechnen" through the
-button's accessible action and reads the results back.
+bus, and works it with the keyboard as a blind user would.
 
-  a11y.py keys-typed-file
-Waits (bounded) for the window, checks the tree, then waits for the file
-named on its command line to exist: the shell script types the entries
-meanwhile and creates it. Exit 0 when all is right, 1 with a list of what is
-not."""
+- The tree: the window is a frame; every control in it is named, the frames
+  are not there, the logo is an image described by its hint; each caption is
+  the label of its box and the box is labelled by it; the result boxes are
+  read-only and not editable.
+- What is said on focus: the focus is moved by Tab round the window; for every
+  stop, the object that the focus event comes from is checked: its name (the
+  caption), its role and its states. At every stop exactly one object in the
+  window claims the focus. The round is made before and after an entry has
+  been chosen from each list through its popup; a list keeps its caption as
+  its name, and what it shows is its value.
+- Worked row 11 is typed, "Berechnen" pressed through its accessible action,
+  and the results read back.
+
+  a11y.py WINDOW
+WINDOW is the X window of the program, for the keys (xdotool). The waits are
+the X harness's bounds (X11_BOUND_*, seconds). Exit 0 when all is right, 1
+with a list of what is not."""
 
 import os
+import subprocess
 import sys
 import time
 import warnings
@@ -20,23 +31,48 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 # get_action_name is marked deprecated, with no replacement in this version.
 warnings.simplefilter("ignore", DeprecationWarning)
 
-BOUND = 60.0  # seconds for any one wait; generous for a loaded machine
+S = Atspi.StateType
+R = Atspi.Role
 
 
-def poll(what, condition):
-    deadline = time.monotonic() + BOUND
+def bound(name):
+    value = os.environ.get(f"X11_BOUND_{name.upper()}")
+    if value is None:
+        sys.exit(f"a11y: X11_BOUND_{name.upper()} is not set; run me from the X harness")
+    return float(value)
+
+
+def pump():
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+def poll(what, condition, wait="step"):
+    deadline = time.monotonic() + bound(wait)
     while True:
+        pump()
         value = condition()
         if value:
             return value
         if time.monotonic() > deadline:
             sys.exit(f"a11y: gave up waiting for {what}")
-        time.sleep(0.1)
+        time.sleep(0.05)
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--delay", os.environ.get("X11_TYPE_DELAY", "40"), *names],
+                   check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", os.environ.get("X11_TYPE_DELAY", "40"), text],
+                   check=True)
 
 
 def walk(node, depth=0):
@@ -63,7 +99,7 @@ def the_window():
 
 
 def text_of(node):
-    if "Text" not in node.get_interfaces():
+    if node is None or "Text" not in node.get_interfaces():
         return None
     return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
 
@@ -72,79 +108,230 @@ def has(node, state):
     return node.get_state_set().contains(state)
 
 
+def role_name(role):
+    return Atspi.role_get_name(role)
+
+
+def states(node):
+    state_set = node.get_state_set()
+    return {s for s in (S.FOCUSED, S.FOCUSABLE, S.EDITABLE, S.READ_ONLY) if state_set.contains(s)}
+
+
+# The tab order: the caption or text each stop is announced by, its role, and
+# whether it is an entry (editable), a result (read-only) or neither.
+STOPS = [
+    ("Anlage-Betrag in EUR:", R.TEXT, "entry"),
+    ("Anlage-Dauer in Tagen:", R.COMBO_BOX, "entry"),
+    ("Zinssatz pro Jahr in Prozent:", R.COMBO_BOX, "entry"),
+    ("Zinsverrechnung:", R.COMBO_BOX, "choice"),
+    ("Berechnen", R.PUSH_BUTTON, "button"),
+    ("Rendite in Prozent:", R.TEXT, "result"),
+    ("Zinsertrag in EUR:", R.TEXT, "result"),
+    ("schliessen", R.PUSH_BUTTON, "button"),
+]
+CAPTIONED = [name for name, role, kind in STOPS if kind != "button"]
+
+
+class FocusEvents:
+    """What a screen reader hears as the focus moves: the object each focus
+    event comes from, as it is at that moment."""
+
+    def __init__(self):
+        self.heard = []
+        self.listener = Atspi.EventListener.new(self.on_event)
+        self.listener.register("object:state-changed:focused")
+
+    def on_event(self, event):
+        if event.detail1 != 1 or event.source is None:
+            return
+        source = event.source
+        try:
+            self.heard.append((source.get_name(), source.get_role(), states(source), source))
+        except GLib.GError:
+            pass  # gone again already
+
+    def after(self, count, name, what):
+        """The first focus event from `name` after the first `count` ones."""
+        def arrived():
+            for heard in self.heard[count:]:
+                if heard[0] == name:
+                    return heard
+            return None
+        found = None
+        deadline = time.monotonic() + bound("step")
+        while found is None and time.monotonic() < deadline:
+            pump()
+            found = arrived()
+            if found is None:
+                time.sleep(0.05)
+        if found is None:
+            heard = [(n, role_name(r)) for n, r, _, _ in self.heard[count:]]
+            sys.exit(f"a11y: {what}: no focus event from {name!r}; heard {heard}")
+        return found
+
+
 def main():
-    typed_marker = sys.argv[1]
-    window = poll("the window on the accessibility bus", the_window)
+    window_id = sys.argv[1]
     problems = []
 
     def expect(condition, message):
         if not condition:
             problems.append(message)
 
+    window = poll("the window on the accessibility bus", the_window, "start")
+
     def whole_tree():
         # The tree is complete once both buttons are in it.
         seen = list(walk(window))
-        buttons = [n for n in seen if n.get_role() == Atspi.Role.PUSH_BUTTON]
+        buttons = [n for n in seen if n.get_role() == R.PUSH_BUTTON]
         return seen if len(buttons) >= 2 else None
 
-    nodes = poll("the window's controls", whole_tree)
-    by_role = {}
-    for node in nodes:
-        by_role.setdefault(node.get_role(), []).append(node)
+    poll("the window's controls", whole_tree, "start")
 
-    def named(role, name):
-        found = [n for n in by_role.get(role, []) if n.get_name() == name]
-        expect(len(found) == 1, f"{len(found)} {Atspi.role_get_name(role)} named {name!r}, "
-               f"expected one; named ones: "
-               f"{sorted(n.get_name() for n in by_role.get(role, []))}")
-        return found[0] if found else None
+    # The window and what is in it.
+    expect(window.get_role() == R.FRAME, f"the window is a {role_name(window.get_role())}, not a frame")
+    controls = {}
+    labels = {}
+    for i in range(window.get_child_count()):
+        child = window.get_child_at_index(i)
+        name, role = child.get_name(), child.get_role()
+        expect(name != "", f"an unnamed {role_name(role)} in the window")
+        expect(role not in (R.FILLER, R.PANEL), f"a {role_name(role)} {name!r} in the window")
+        if role == R.LABEL:
+            labels[name] = child
+        else:
+            controls.setdefault(name, child)
+    images = [c for c in controls.values() if c.get_role() == R.IMAGE]
+    expect(len(images) == 1 and images[0].get_description().startswith("Brelmark im Internet: "),
+           f"the logo: {[(i.get_name(), i.get_description()) for i in images]}")
 
-    texts = Atspi.Role.TEXT
-    amount = named(texts, "Anlage-Betrag in EUR:")
-    # The editable lists: their typing fields, inside the list, carry the caption.
-    lists = {}
-    for caption in ("Anlage-Dauer in Tagen:", "Zinssatz pro Jahr in Prozent:"):
-        field = named(texts, caption)
-        lists[caption] = field
-        if field is not None:
-            parent = field.get_parent()
-            expect(parent is not None and parent.get_role() == Atspi.Role.COMBO_BOX,
-                   f"the field {caption!r} is not inside a combo box")
-    interval = named(Atspi.Role.COMBO_BOX, "Zinsverrechnung:")
-    yield_box = named(texts, "Rendite in Prozent:")
-    interest = named(texts, "Zinsertrag in EUR:")
-    calculate = named(Atspi.Role.PUSH_BUTTON, "Berechnen")
-    named(Atspi.Role.PUSH_BUTTON, "schliessen")
+    def targets(node, relation_type):
+        found = []
+        for relation in node.get_relation_set():
+            if relation.get_relation_type() == relation_type:
+                found += [relation.get_target(k) for k in range(relation.get_n_targets())]
+        return found
 
-    for field, caption in [(amount, "amount")] + [(f, c) for c, f in lists.items()]:
-        if field is not None:
-            expect(has(field, Atspi.StateType.EDITABLE), f"{caption} is not editable")
-            expect(not has(field, Atspi.StateType.READ_ONLY), f"{caption} is read-only")
-    for field, caption in ((yield_box, "Rendite"), (interest, "Zinsertrag")):
-        if field is not None:
-            expect(has(field, Atspi.StateType.READ_ONLY), f"{caption} is not read-only")
-            expect(text_of(field) == "0", f"{caption} holds {text_of(field)!r} at start")
-    if problems or calculate is None:
+    for caption in CAPTIONED:
+        control, label = controls.get(caption), labels.get(caption)
+        if control is None or label is None:
+            problems.append(f"{caption!r}: control {control}, label {label}")
+            continue
+        expect([t.get_name() for t in targets(control, Atspi.RelationType.LABELLED_BY)] == [caption],
+               f"{caption!r} is not labelled by its caption")
+        expect([t.get_name() for t in targets(label, Atspi.RelationType.LABEL_FOR)] == [caption],
+               f"the caption {caption!r} is not the label of its box")
+    if problems:
+        sys.exit("a11y: " + "\n  ".join(problems))
+    print("tree checked", flush=True)
+
+    # What is heard as the focus goes round.
+    def claiming_focus():
+        return [(n.get_name(), role_name(n.get_role())) for n in walk(window) if has(n, S.FOCUSED)]
+
+    # The window may have had the focus before anyone listened: the first
+    # stop is read from the tree, the others from their focus events.
+    events = FocusEvents()
+    subprocess.run(["xdotool", "windowactivate", window_id], check=False)
+    first = (STOPS[0][0], role_name(STOPS[0][1]))
+    poll("the focus in the amount", lambda: claiming_focus() == [first])
+    events.heard.append((STOPS[0][0], STOPS[0][1], set(), None))
+
+    def round_by_tab(when):
+        for i in range(1, len(STOPS) + 1):
+            name, role, kind = STOPS[i % len(STOPS)]
+            count = len(events.heard)
+            keys("Tab")
+            heard_name, heard_role, heard_states, source = events.after(count, name, f"Tab {when}")
+            what = f"{when}, stop {name!r}"
+            expect(heard_role == role, f"{what}: role {role_name(heard_role)}, expected {role_name(role)}")
+            expect(S.FOCUSED in heard_states and S.FOCUSABLE in heard_states,
+                   f"{what}: states {sorted(s.value_nick for s in heard_states)}")
+            if kind == "entry":
+                expect(S.EDITABLE in heard_states and S.READ_ONLY not in heard_states,
+                       f"{what}: an entry, yet editable {S.EDITABLE in heard_states}, "
+                       f"read-only {S.READ_ONLY in heard_states}")
+            if kind == "result":
+                expect(S.READ_ONLY in heard_states and S.EDITABLE not in heard_states,
+                       f"{what}: a result, yet read-only {S.READ_ONLY in heard_states}, "
+                       f"editable {S.EDITABLE in heard_states}")
+            claimed = claiming_focus()
+            expect(claimed == [(name, role_name(role))],
+                   f"{what}: the focus is claimed by {claimed}")
+
+    round_by_tab("before choosing")
+
+    # An entry chosen from each list through its popup: one row down from
+    # where it opens (the interval list opens on none and takes the first).
+    names_in_order = [name for name, _, _ in STOPS]
+
+    def tab_to(name):
+        while events.heard[-1][0] != name:
+            at = names_in_order.index(events.heard[-1][0])
+            count = len(events.heard)
+            keys("Tab")
+            events.after(count, names_in_order[(at + 1) % len(STOPS)], f"Tab on to {name!r}")
+
+    chosen = {}
+    for caption, role, kind in STOPS[1:4]:
+        tab_to(caption)
+        count = len(events.heard)
+        keys("alt+Down")
+        poll(f"the popup of {caption!r}",
+             lambda: any(h[1] == R.LIST_ITEM for h in events.heard[count:]))
+        count = len(events.heard)
+        # The interval list opens on no entry: Home takes the first.
+        keys("Down" if kind == "entry" else "Home", "Return")
+        events.after(count, caption, f"the popup of {caption!r} closed")
+        control = controls[caption]
+        if kind == "entry":
+            fields = [c for c in walk(control) if c.get_role() == R.TEXT]
+            chosen[caption] = text_of(fields[0]) if fields else None
+        else:
+            rows = [c for c in walk(control) if c.get_role() == R.LIST_ITEM and has(c, S.SELECTED)]
+            chosen[caption] = rows[0].get_name() if rows else None
+    expect(chosen == {"Anlage-Dauer in Tagen:": "450", "Zinssatz pro Jahr in Prozent:": "1,25",
+                      "Zinsverrechnung:": "monatlich"},
+           f"the values chosen: {chosen}")
+    for caption in chosen:
+        expect(controls[caption].get_name() == caption,
+               f"the list {caption!r} is now named {controls[caption].get_name()!r}")
+
+    # Round again, from the amount.
+    tab_to(STOPS[0][0])
+    round_by_tab("after choosing")
+    if problems:
         sys.exit("a11y: " + "\n  ".join(problems))
 
-    # The entries of worked row 11 are typed by the script meanwhile.
-    print("tree checked", flush=True)
-    poll("the entries to be typed", lambda: os.path.exists(typed_marker))
+    # Worked row 11, typed, then calculated through the button's action.
+    amount = controls[STOPS[0][0]]
+    type_text("200")
+    keys("Tab")
+    type_text("5e4")
+    keys("Tab")
+    type_text("5")
+    keys("Tab", "h")
     poll("the amount 200", lambda: text_of(amount) == "200")
-
+    poll("halbjährlich", lambda: any(
+        c.get_name() == "halbjährlich" and has(c, S.SELECTED)
+        for c in walk(controls["Zinsverrechnung:"]) if c.get_role() == R.LIST_ITEM))
+    calculate = controls["Berechnen"]
     names = [Atspi.Action.get_action_name(calculate, i)
              for i in range(Atspi.Action.get_n_actions(calculate))] if "Action" in calculate.get_interfaces() else []
     press = [i for i, name in enumerate(names) if name.lower() in ("press", "click", "activate")]
     expect(bool(press), f"Berechnen offers no press action, only {names}")
     if press:
         Atspi.Action.do_action(calculate, press[0])
+        interest = controls["Zinsertrag in EUR:"]
         poll("the interest of worked row 11", lambda: text_of(interest) == "190304,08")
-        expect(text_of(lists["Anlage-Dauer in Tagen:"]) == "50000",
-               f"day count {text_of(lists['Anlage-Dauer in Tagen:'])!r}, expected '50000'")
+        days = [c for c in walk(controls["Anlage-Dauer in Tagen:"]) if c.get_role() == R.TEXT]
+        expect(days and text_of(days[0]) == "50000", "the day count is not '50000'")
+        yield_box = controls["Rendite in Prozent:"]
         expect(text_of(yield_box) == "685,09", f"yield {text_of(yield_box)!r}, expected '685,09'")
     if problems:
         sys.exit("a11y: " + "\n  ".join(problems))
-    print("a11y: names, roles, read-only states and the press action as expected")
+    print("a11y: names, roles, relations and states in the tree and on every focus event, "
+          "before and after choosing from the lists; the press action as expected")
 
 
 main()

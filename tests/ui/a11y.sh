@@ -2,10 +2,9 @@
 # SPDX-FileCopyrightText: The Ostavel developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The window as a screen reader meets it: the program in a real X server under
-# a window manager, with a session bus and the accessibility bus, read from
-# outside by a11y.py. The script types worked row 11 (200, "5e4", 5,
-# halbjährlich) with the keyboard; a11y.py presses "Berechnen" through its
-# accessible action and reads the results back.
+# a window manager, with a session bus and the accessibility bus, read and
+# worked from outside by a11y.py (the tree, what each focus event says as Tab
+# goes round before and after choosing from the lists, worked row 11).
 #   a11y.sh PROGRAM
 # (It calls itself as "a11y.sh --in-session PROGRAM" on a private session bus.)
 set -uo pipefail
@@ -37,41 +36,20 @@ program=$2
 
 # The accessibility bus, as a desktop session starts it.
 x11_spawn launcher /usr/libexec/at-spi-bus-launcher --launch-immediately
-x11_poll 60 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+x11_poll start dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
   org.a11y.Bus.GetAddress >/dev/null 2>&1 || fail "no accessibility bus"
 
 x11_spawn program_pid env -u WAYLAND_DISPLAY -u SESSION_MANAGER QT_QPA_PLATFORM=xcb \
   QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=de_DE.UTF-8 \
   XDG_RUNTIME_DIR="$X11_WORK" "$program" >"$X11_WORK/out.log" 2>&1
-x11_spawn reader_pid /usr/bin/python3 "$here/a11y.py" "$X11_WORK/typed" \
-  >"$X11_WORK/reader.log" 2>&1
 
 window=""
 find_window() {
   window="$(xdotool search --onlyvisible --name '^Ostavel$' 2>/dev/null | head -n1)"
   [ -n "$window" ]
 }
-x11_poll 60 find_window || fail "no window titled Ostavel"
+x11_poll start find_window || fail "no window titled Ostavel"
 
-# The tree is read as the window first shows, before anything is typed.
-tree_read() {
-  grep -q "tree checked" "$X11_WORK/reader.log" && return 0
-  kill -0 "$reader_pid" 2>/dev/null || fail "the reader ended early"
-  return 1
-}
-x11_poll 90 tree_read || fail "the reader did not get through the tree"
-
-# Focus starts in the amount with its text selected; Tab moves on.
-focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
-xdotool windowactivate "$window" 2>/dev/null
-x11_poll 60 focused || fail "the window never got the focus"
-xdotool type --delay 50 "200"
-xdotool key Tab
-xdotool type --delay 50 "5e4"
-xdotool key Tab
-xdotool type --delay 50 "5"
-xdotool key Tab h
-: >"$X11_WORK/typed"
-
-wait "$reader_pid" || fail "the screen reader's view is not right"
+/usr/bin/python3 "$here/a11y.py" "$window" >"$X11_WORK/reader.log" 2>&1 ||
+  fail "the screen reader's view is not right"
 cat "$X11_WORK/reader.log"

@@ -68,24 +68,24 @@ for scale in 1 1.25 1.5 1.75 2; do
   x11_spawn program_pid env -u WAYLAND_DISPLAY -u SESSION_MANAGER QT_QPA_PLATFORM=xcb \
     QT_SCALE_FACTOR="$scale" LC_ALL=de_DE.UTF-8 XDG_RUNTIME_DIR="$X11_WORK" \
     "$program" >"$X11_WORK/out.log" 2>&1
-  x11_poll 60 find_window Ostavel || fail "no window at scale $scale"
+  x11_poll start find_window Ostavel || fail "no window at scale $scale"
   main=$window
   xdotool windowactivate "$main" 2>/dev/null
-  x11_poll 60 focused "$main" || fail "the window never got the focus at scale $scale"
+  x11_poll step focused "$main" || fail "the window never got the focus at scale $scale"
 
   # Worked row 11, calculated; then a rate it refuses: the warning box comes
   # up only once the calculation before it is done.
-  xdotool type --delay 30 "200"
+  xdotool type --delay "$X11_TYPE_DELAY" "200"
   xdotool key Tab
-  xdotool type --delay 30 "5e4"
+  xdotool type --delay "$X11_TYPE_DELAY" "5e4"
   xdotool key Tab
-  xdotool type --delay 30 "5"
+  xdotool type --delay "$X11_TYPE_DELAY" "5"
   xdotool key Tab h Tab Return shift+Tab shift+Tab
-  xdotool type --delay 30 "99"
+  xdotool type --delay "$X11_TYPE_DELAY" "99"
   xdotool key Tab Tab Return
-  x11_poll 60 find_window Warnung || fail "no warning box at scale $scale"
+  x11_poll step find_window Warnung || fail "no warning box at scale $scale"
   box=$window
-  x11_poll 30 shoot root "$shots/box-$scale.png" || note "the screen never stood still at scale $scale"
+  x11_poll settle shoot root "$shots/box-$scale.png" || note "the screen never stood still at scale $scale"
 
   # What the box asks for: functions and decorations of _MOTIF_WM_HINTS
   # without minimise (0x08, 0x20) or maximise (0x10, 0x40); a fixed size.
@@ -107,10 +107,10 @@ for scale in 1 1.25 1.5 1.75 2; do
     grep -q "_NET_WM_ACTION_$action\b" <<<"$allowed" && note "warning box offers $action at scale $scale"
   done
   xdotool key Return
-  x11_poll 60 no_window Warnung || fail "the warning box stayed at scale $scale"
+  x11_poll step no_window Warnung || fail "the warning box stayed at scale $scale"
 
   # The window with the results of worked row 11, its frames checked.
-  x11_poll 30 shoot "$main" "$shots/window-$scale.png" || note "the window never stood still at scale $scale"
+  x11_poll settle shoot "$main" "$shots/window-$scale.png" || note "the window never stood still at scale $scale"
   convert "$shots/window-$scale.png" "$X11_WORK/window.ppm"
   /usr/bin/python3 "$here/scale.py" "$scale" "$X11_WORK/window.ppm" || note "frames at scale $scale"
   # The interest shows its first digits: "190304", not a tail of them.
@@ -129,9 +129,9 @@ for scale in 1 1.25 1.5 1.75 2; do
     menu="$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vx "$main" | head -n1)"
     [ -n "$menu" ]
   }
-  if x11_poll 30 menu_up; then
-    x11_poll 30 shoot "$menu" "$shots/menu-$scale.png" || note "the menu never stood still at scale $scale"
-    x11_poll 30 shoot root "$shots/screen-$scale.png"
+  if x11_poll step menu_up; then
+    x11_poll settle shoot "$menu" "$shots/menu-$scale.png" || note "the menu never stood still at scale $scale"
+    x11_poll settle shoot root "$shots/screen-$scale.png"
     # Greyed entries turn black too, so that OCR reads them all.
     convert "$shots/menu-$scale.png" -colorspace Gray -resize 300% -threshold 90% "$X11_WORK/menu.png"
     read_menu="$(tesseract "$X11_WORK/menu.png" - -l deu 2>/dev/null)"
@@ -145,7 +145,7 @@ for scale in 1 1.25 1.5 1.75 2; do
   fi
 
   kill "$program_pid" 2>/dev/null
-  x11_poll 60 ended "$program_pid" || fail "the program did not end at scale $scale"
+  x11_poll end ended "$program_pid" || fail "the program did not end at scale $scale"
 done
 
 keep_shots

@@ -30,7 +30,7 @@ find_window() {
   kill -0 "$program_pid" 2>/dev/null || fail "the program ended before showing its window"
   return 1
 }
-x11_poll 60 find_window || fail "no visible window titled Ostavel within 60 s"
+x11_poll start find_window || fail "no visible window titled Ostavel within $X11_BOUND_START s"
 
 geometry() {
   local info
@@ -47,13 +47,13 @@ centred() {
   [ "$width" = "$form_width" ] && [ "$height" = "$form_height" ] &&
     [ "$x" = $(((1024 - form_width) / 2)) ] && [ "$y" = $(((768 - form_height) / 2)) ]
 }
-x11_poll 20 centred ||
+x11_poll step centred ||
   fail "client area ${width}x${height} at $x,$y, expected ${form_width}x${form_height} centred"
 
 xdotool mousemove "$((x + button_x + button_width / 2))" "$((y + button_y + button_height / 2))" click 1
 
 ended() { ! kill -0 "$program_pid" 2>/dev/null; }
-x11_poll 60 ended || fail "still running 60 s after the click on schliessen"
+x11_poll end ended || fail "still running $X11_BOUND_END s after the click on schliessen"
 wait "$program_pid"
 code=$?
 [ "$code" = 0 ] || fail "exit code $code"

@@ -78,6 +78,8 @@ private slots:
     void bevelLinesStayOneDevicePixelAtAnyScale_data();
     void bevelLinesStayOneDevicePixelAtAnyScale();
     void imageDrawsAtTopLeftAndHintsAfterRest();
+    void imagePixelsStayWholeAtAnyScale_data();
+    void imagePixelsStayWholeAtAnyScale();
     void warningBox();
     void errorBoxLooksAndBlocks();
     void germanQtTexts();
@@ -422,6 +424,46 @@ void VclTest::bevelLinesStayOneDevicePixelAtAnyScale() {
              (QList<int>{device(8), device(287)}));
     QCOMPARE(lines(QPoint(0, device(210)), QPoint(1, 0), image.width()),
              (QList<int>{device(8), device(287)}));
+}
+
+void VclTest::imagePixelsStayWholeAtAnyScale_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<int>("size");
+    for (auto [scale, size] : {std::pair{1.0, 1}, {1.25, 1}, {1.5, 1}, {1.75, 1}, {2.0, 2}})
+        QTest::newRow(qPrintable(QString::number(scale))) << scale << size;
+}
+
+void VclTest::imagePixelsStayWholeAtAnyScale() {
+    // A chequered picture at the logo's place: every pixel of it becomes a
+    // square of size x size device pixels of its own colour, none blurred,
+    // none wider than another.
+    QFETCH(qreal, scale);
+    QFETCH(int, size);
+    QCOMPARE(TImage::PixelSize(scale), size);
+    QImage picture(7, 3, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, (x + y) % 2 ? qRgb(255, 204, 0) : qRgb(0, 51, 153));
+    Host host;
+    host.resize(297, 288);
+    TImage image(&host);
+    image.setGeometry(226, 266, 63, 17);
+    image.SetPicture(QPixmap::fromImage(picture));
+    image.show();
+    QImage shown(host.size() * scale, QImage::Format_RGB32);
+    shown.setDevicePixelRatio(scale);
+    host.render(&shown);
+    const int left = int(std::floor(226 * scale + 0.5));
+    const int top = int(std::floor(266 * scale + 0.5));
+    const QRgb background = host.palette().color(QPalette::Window).rgb();
+    for (int y = -1; y <= picture.height() * size; ++y)
+        for (int x = -1; x <= picture.width() * size; ++x) {
+            const bool inside =
+                x >= 0 && y >= 0 && x < picture.width() * size && y < picture.height() * size;
+            const QRgb expected = inside ? picture.pixel(x / size, y / size) : background;
+            QVERIFY2(shown.pixel(left + x, top + y) == expected,
+                     qPrintable(QString("device pixel %1,%2 of the picture").arg(x).arg(y)));
+        }
 }
 
 void VclTest::imageDrawsAtTopLeftAndHintsAfterRest() {

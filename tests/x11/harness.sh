@@ -8,9 +8,21 @@
 #   x11_start_wm              openbox, returning once it manages the screen
 #   x11_spawn VAR CMD...      runs CMD in the background, its pid into VAR;
 #                             it is killed at the end if still running
-#   x11_poll SECONDS CMD...   runs CMD every 0.1 s until it succeeds; fails
-#                             after SECONDS
+#   x11_poll BOUND CMD...     runs CMD every 0.1 s until it succeeds; fails
+#                             once the named BOUND (below) has passed
+#   x11_watch_maps FILE       records where the X server maps, moves and
+#                             reparents the root's windows, into FILE
 #   x11_ui_rect FILE WIDGET   "x y width height" of a widget in a .ui file
+#
+# The harness owns every wait. Each bound has a name, and all of them are
+# scaled by one factor, OSTAVEL_TEST_TIMEOUT_SCALE (default 1; 3 gives a slow
+# machine three times as long). They are exported in seconds, so that the
+# Python readers the tests start wait exactly as long:
+#   start   a server, window manager, bus, program or window comes up
+#   step    the window answers one action of the user
+#   settle  the screen stands still, for a shot
+#   end     a program ends
+# X11_TYPE_DELAY is the pause between two typed keys, in milliseconds.
 #
 # The server runs with -noreset: without it, Xvfb resets whenever its last
 # client disconnects, so a client that connects right after a short-lived one
@@ -19,6 +31,23 @@
 #
 # Every wait polls for the condition it needs, with a bound generous enough
 # for a loaded machine; nothing sleeps a fixed time and hopes.
+
+x11_scaled() {
+  awk -v bound="$1" -v scale="${OSTAVEL_TEST_TIMEOUT_SCALE:-1}" 'BEGIN {
+    if (scale !~ /^[0-9]*\.?[0-9]+$/ || scale + 0 <= 0) {
+      print "OSTAVEL_TEST_TIMEOUT_SCALE must be a positive number" > "/dev/stderr"
+      exit 1
+    }
+    v = bound * scale
+    printf "%d\n", (v == int(v)) ? v : int(v) + 1
+  }'
+}
+X11_BOUND_START="$(x11_scaled 60)" || exit 1
+X11_BOUND_STEP="$(x11_scaled 30)" || exit 1
+X11_BOUND_SETTLE="$(x11_scaled 30)" || exit 1
+X11_BOUND_END="$(x11_scaled 60)" || exit 1
+X11_TYPE_DELAY=40
+export X11_BOUND_START X11_BOUND_STEP X11_BOUND_SETTLE X11_BOUND_END X11_TYPE_DELAY
 
 X11_WORK="$(mktemp -d)"
 x11_pids=()
@@ -43,7 +72,8 @@ x11_require() {
 }
 
 x11_poll() {
-  local seconds=$1 i
+  local -n x11_poll_bound="X11_BOUND_${1^^}"
+  local seconds=$x11_poll_bound i
   shift
   for ((i = 0; i < seconds * 10; i++)); do
     "$@" && return 0
@@ -72,8 +102,8 @@ x11_start_server() {
   : >"$X11_WORK/display"
   x11_spawn pid Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 "$screen" \
     3>"$X11_WORK/display" >"$X11_WORK/xvfb.log" 2>&1
-  if ! x11_poll 60 x11_server_answers; then
-    echo "Xvfb did not come up within 60 s:" >&2
+  if ! x11_poll start x11_server_answers; then
+    echo "Xvfb did not come up within $X11_BOUND_START s:" >&2
     cat "$X11_WORK/xvfb.log" >&2
     return 1
   fi
@@ -91,11 +121,19 @@ x11_start_wm() {
   local pid
   mkdir -p "$X11_WORK/home"
   x11_spawn pid env HOME="$X11_WORK/home" openbox --sm-disable >"$X11_WORK/openbox.log" 2>&1
-  if ! x11_poll 60 x11_wm_manages; then
-    echo "openbox did not manage the screen within 60 s:" >&2
+  if ! x11_poll start x11_wm_manages; then
+    echo "openbox did not manage the screen within $X11_BOUND_START s:" >&2
     cat "$X11_WORK/openbox.log" >&2
     return 1
   fi
+}
+
+x11_watch_maps() {
+  local pid
+  : >"$1"
+  x11_spawn pid /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/watch-maps.py" >"$1" 2>&1
+  # The watcher says when it listens.
+  x11_poll start grep -q '^listening' "$1"
 }
 
 x11_ui_rect() {
