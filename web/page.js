@@ -293,11 +293,18 @@
   // ----- The two buttons ---------------------------------------------------
 
   const wasmBinary = Uint8Array.from(atob(CORE_WASM), (c) => c.charCodeAt(0));
-  const loading = OstavelCore({ page, wasmBinary }).then((module) => {
-    core = module;
-    performance.mark("ostavel-ready");
-    document.documentElement.dataset.ready = "";
-    return module;
+  // The core compiles while the page starts, and is there when its runtime is.
+  const loading = new Promise((resolve) => {
+    OstavelCore({
+      page,
+      wasmBinary,
+      onRuntimeInitialized() {
+        core = this;
+        performance.mark("ostavel-ready");
+        document.documentElement.dataset.ready = "";
+        resolve(this);
+      },
+    });
   });
 
   const handlers = {

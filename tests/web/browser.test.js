@@ -208,9 +208,20 @@ async function behaviour(browser) {
   // The first page warms the browser up; the second is timed. "Berechnen" is
   // clicked the moment the page says its core is ready.
   const clickWhenReady = () => {
+    // When the interest is written: the result box's text set.
+    const value = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, "value");
+    Object.defineProperty(HTMLInputElement.prototype, "value", {
+      ...value,
+      set(v) {
+        value.set.call(this, v);
+        if (this.id === "Zinsertrag-field" && window.__result === undefined) window.__result = performance.now();
+      },
+    });
     new MutationObserver((changes, observer) => {
       if (!document.documentElement || !("ready" in document.documentElement.dataset)) return;
       observer.disconnect();
+      document.getElementById("Anlagebetrag-field").value = "500";
+      document.getElementById("Zinsverrechnung-field").dispatchEvent(new KeyboardEvent("keydown", { key: "m" }));
       document.getElementById("btn_berechnen").click();
       window.__answered = performance.now();
     }).observe(document, { attributes: true, subtree: true, attributeFilter: ["data-ready"] });
@@ -220,12 +231,13 @@ async function behaviour(browser) {
     const times = await first.evaluate(() => {
       const n = performance.getEntriesByType("navigation")[0];
       const mark = (name) => performance.getEntriesByName(name)[0]?.startTime ?? NaN;
-      return { answered: window.__answered, responseEnd: n.responseEnd, script: mark("ostavel-script"), ready: mark("ostavel-ready"), box: document.getElementById("box").open };
+      return { result: window.__result, answered: window.__answered, responseEnd: n.responseEnd, script: mark("ostavel-script"), ready: mark("ostavel-ready"), text: document.getElementById("Zinsertrag-field").value };
     });
     const ms = (v) => `${v.toFixed(1)} ms`;
-    check(times.box, `${label}: the first click answered at once (the amount's warning box)`, times);
-    console.log(`time from navigation to the first answer, ${label}: ${ms(times.answered)}` +
-      ` (page read ${ms(times.responseEnd)}, page script started ${ms(times.script)}, core ready ${ms(times.ready)})`);
+    same(times.text, "5,02", `${label}: the first click answered at once`);
+    console.log(`time from navigation to the first result, ${label}: ${ms(times.result)}` +
+      ` (page read ${ms(times.responseEnd)}, page script started ${ms(times.script)}, core ready ${ms(times.ready)},` +
+      ` command with its beep done ${ms(times.answered)})`);
     await first.close();
   }
 
