@@ -181,8 +181,9 @@ def whole_text(scale, pixel, box, lst):
     if in_list[2] - in_list[1] < 2:
         problems.append(f"the text's last column {in_list[1]} touches the field's end {in_list[2]}")
     # Drawn at another fractional position, the same text may come out a
-    # column wider or narrower, no more.
-    if abs(box_width - list_width) > 1:
+    # column wider or narrower, no more; at a whole scale it is the same.
+    slack = 0 if scale == int(scale) else 1
+    if abs(box_width - list_width) > slack:
         problems.append(f"the text is {box_width} columns wide in the box, {list_width} in the list")
     if problems:
         sys.exit(f"scale {scale}: " + "; ".join(problems))
