@@ -2,16 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/Accessible.h"
 
-#include "vcl/Bevel.h"
-#include "vcl/ComboBox.h"
-#include "vcl/Edit.h"
-#include "vcl/Form.h"
-#include "vcl/Image.h"
-
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 QString CaptionOf(const QWidget* control) {
     const QWidget* parent = control ? control->parentWidget() : nullptr;
@@ -25,6 +21,9 @@ QString CaptionOf(const QWidget* control) {
 }
 
 namespace {
+
+// The controls are known here by their class names and properties only: they
+// install this, so this does not include them.
 
 // Set while Qt's own interface of a control is made, so that the factory
 // below leaves that control to Qt.
@@ -163,7 +162,7 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && Widget()->accessibleName().isEmpty()) {
             // The typing field of a list speaks for its list.
-            if (auto* list = qobject_cast<TComboBox*>(Widget()->parentWidget()))
+            if (auto* list = qobject_cast<QComboBox*>(Widget()->parentWidget()))
                 return QAccessible::queryAccessibleInterface(list)->text(t);
         }
         return TAmended::text(t);
@@ -227,7 +226,7 @@ private:
         QList<QWidget*> shown;
         const auto children = widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         for (QWidget* w : children)
-            if (!w->isWindow() && !w->isHidden() && !qobject_cast<TBevel*>(w))
+            if (!w->isWindow() && !w->isHidden() && !w->inherits("TBevel"))
                 shown << w;
         return shown;
     }
@@ -236,11 +235,11 @@ private:
 // A picture: an image, described by its hint.
 class TImageAccessible : public QAccessibleWidget {
 public:
-    explicit TImageAccessible(TImage* image) : QAccessibleWidget(image, QAccessible::Graphic) {}
+    explicit TImageAccessible(QWidget* image) : QAccessibleWidget(image, QAccessible::Graphic) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Description)
-            return static_cast<TImage*>(widget())->Hint();
+            return widget()->property("Hint").toString();
         return QAccessibleWidget::text(t);
     }
 };
@@ -257,7 +256,7 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     if (className == QLatin1String("TForm"))
         return new TFormAccessible(static_cast<QWidget*>(object));
     if (className == QLatin1String("TImage"))
-        return new TImageAccessible(static_cast<TImage*>(object));
+        return new TImageAccessible(static_cast<QWidget*>(object));
     if (className == QLatin1String("TEdit")) {
         QAccessibleInterface* own = qtsOwn();
         return own ? new TEditAccessible(own) : nullptr;

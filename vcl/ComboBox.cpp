@@ -22,7 +22,7 @@ namespace {
 // that a typing field of the window's width holds five digits whole.
 class TListStyle : public QProxyStyle {
 public:
-    static constexpr int DropButtonWidth = 16;
+    static constexpr int DropButtonWidth = 14;
 
     explicit TListStyle(const QString& base) : QProxyStyle(base) {}
 

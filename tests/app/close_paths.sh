@@ -33,19 +33,7 @@ found_window() {
   window="$(program_windows | head -n1)"
   [ -n "$window" ] || { kill -0 "$program_pid" 2>/dev/null || return 2; return 1; }
 }
-# The outer frame the window manager put around the window.
-frame_of() {
-  local w=$1 parent
-  while :; do
-    parent=$(xwininfo -id "$w" -tree 2>/dev/null | awk '/Parent window id/ {print $4}')
-    if [ -z "$parent" ] || xwininfo -id "$parent" | grep -q '(the root window)'; then
-      echo "$w"
-      return
-    fi
-    w=$parent
-  done
-}
-framed() { [ "$(frame_of "$window")" != "$window" ]; }
+framed() { [ "$(x11_frame_of "$window")" != "$(printf '0x%x' "$window")" ]; }
 active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ]; }
 
 # Starts the program and returns once its window is visible, framed by the
@@ -74,7 +62,7 @@ wait_for_program() {
 
 frame_geometry() {
   local info
-  info=$(xwininfo -id "$(frame_of "$window")")
+  info=$(xwininfo -id "$(x11_frame_of "$window")")
   fx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")
   fy=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
   fwidth=$(awk '/Width:/ {print $2}' <<<"$info")

@@ -66,12 +66,12 @@ def poll(what, condition, wait="step"):
 
 
 def keys(*names):
-    subprocess.run(["xdotool", "key", "--delay", os.environ.get("X11_TYPE_DELAY", "40"), *names],
+    subprocess.run(["xdotool", "key", "--delay", os.environ["X11_TYPE_DELAY"], *names],
                    check=True)
 
 
 def type_text(text):
-    subprocess.run(["xdotool", "type", "--delay", os.environ.get("X11_TYPE_DELAY", "40"), text],
+    subprocess.run(["xdotool", "type", "--delay", os.environ["X11_TYPE_DELAY"], text],
                    check=True)
 
 

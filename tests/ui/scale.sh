@@ -7,9 +7,15 @@
 #   the box asks the window manager for a close button only and a fixed size
 #   (_MOTIF_WM_HINTS, WM_NORMAL_HINTS), and the window manager offers neither
 #   maximising nor resizing it (_NET_WM_ALLOWED_ACTIONS);
-# - the window is shot once the box is gone, and the etched frames in the shot
-#   are checked (scale.py);
+# - the main window is mapped where it stays, its frame centred on the screen
+#   (from the X server's own events: watch-maps.py); the warning box's frame
+#   stands centred too;
+# - the window is shot once the box is gone, and checked (scale.py): the
+#   etched frames, the interval list's field in the entries' colour, the logo
+#   in whole device pixels;
 #   OCR reads the interest box: it shows the first digits, "190304";
+# - "50000" typed into the amount shows with the same ink as the day count
+#   "50000" in the duration list: the list cuts off no column;
 # - the amount's context menu is opened with the mouse and shot; OCR reads
 #   German entries in it.
 #   scale.sh PROGRAM [DIRECTORY]
@@ -20,6 +26,8 @@ keep=${2:-}
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../x11/harness.sh"
 x11_require Xvfb openbox xdotool xprop xwininfo xdpyinfo import convert tesseract /usr/bin/python3
+/usr/bin/python3 -c 'import Xlib' 2>/dev/null ||
+  { echo "SKIP: python3-xlib is missing" >&2; exit 77; }
 tesseract --list-langs 2>/dev/null | grep -qx deu ||
   { echo "SKIP: tesseract reads no German (tesseract-ocr-deu)" >&2; exit 77; }
 
@@ -39,8 +47,12 @@ fail() {
 }
 note() { echo "scale: $*" >&2; failures+=("$*"); }
 
-x11_start_server 1600x1200x24 || fail "no X server"
+screen_width=1600
+screen_height=1200
+x11_start_server "${screen_width}x${screen_height}x24" || fail "no X server"
 x11_start_wm || fail "no window manager"
+x11_watch_maps "$X11_WORK/maps.log" || fail "no watcher of the X server's events"
+convert "$here/../../ui/assets/logo.bmp" "$X11_WORK/logo.ppm" || fail "the logo bitmap cannot be read"
 
 window=""
 find_window() {
@@ -63,6 +75,24 @@ shoot() {
 # Where a control of the form description lies in the window, in device pixels.
 read_rect() { x11_ui_rect "$here/../../ui/Unit1.ui" "$1"; }
 at_scale() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
+check() { /usr/bin/python3 "$here/scale.py" "$1" "$scale" "$2" "${@:3}"; }
+# A frame's "x y width height" on the screen.
+frame_geometry() {
+  xwininfo -id "$(x11_frame_of "$1")" | awk '
+    /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
+}
+framed() { [ "$(x11_frame_of "$1")" != "$(printf '0x%x' "$1")" ]; }
+# Centred on the screen, frame and all: (screen - outer) / 2, truncated. At a
+# fractional scale or 2 the window's position is a whole number of logical
+# pixels, which may miss that device pixel by one.
+centred() {
+  local x=$1 y=$2 w=$3 h=$4 slack=1 dx dy
+  [ "$scale" = 1 ] && slack=0
+  dx=$((x - (screen_width - w) / 2))
+  dy=$((y - (screen_height - h) / 2))
+  ((dx >= -slack && dx <= slack && dy >= -slack && dy <= slack))
+}
 
 for scale in 1 1.25 1.5 1.75 2; do
   x11_spawn program_pid env -u WAYLAND_DISPLAY -u SESSION_MANAGER QT_QPA_PLATFORM=xcb \
@@ -70,6 +100,18 @@ for scale in 1 1.25 1.5 1.75 2; do
     "$program" >"$X11_WORK/out.log" 2>&1
   x11_poll start find_window Ostavel || fail "no window at scale $scale"
   main=$window
+  x11_poll step framed "$main" || fail "the window manager did not frame the window at scale $scale"
+
+  # Where the window was first mapped (its frame, by the X server's events) is
+  # where it stands, centred.
+  frame="$(x11_frame_of "$main")"
+  read -r mx my _ < <(awk -v f="$frame" '$1 == "map" && $2 == f { print $3, $4; exit }' "$X11_WORK/maps.log")
+  read -r fx fy fw fh <<<"$(frame_geometry "$main")"
+  [ -n "${mx:-}" ] || note "no map of the frame $frame seen at scale $scale"
+  [ "${mx:-}" = "$fx" ] && [ "${my:-}" = "$fy" ] ||
+    note "the window was mapped at ${mx:-?},${my:-?} and then stood at $fx,$fy at scale $scale"
+  centred "$fx" "$fy" "$fw" "$fh" ||
+    note "the window's frame ${fw}x${fh} stands at $fx,$fy, not centred, at scale $scale"
   xdotool windowactivate "$main" 2>/dev/null
   x11_poll step focused "$main" || fail "the window never got the focus at scale $scale"
 
@@ -85,6 +127,10 @@ for scale in 1 1.25 1.5 1.75 2; do
   xdotool key Tab Tab Return
   x11_poll step find_window Warnung || fail "no warning box at scale $scale"
   box=$window
+  x11_poll step framed "$box" || fail "the window manager did not frame the warning box at scale $scale"
+  read -r bx by bw bh <<<"$(frame_geometry "$box")"
+  centred "$bx" "$by" "$bw" "$bh" ||
+    note "the warning box's frame ${bw}x${bh} stands at $bx,$by, not centred, at scale $scale"
   x11_poll settle shoot root "$shots/box-$scale.png" || note "the screen never stood still at scale $scale"
 
   # What the box asks for: functions and decorations of _MOTIF_WM_HINTS
@@ -112,7 +158,13 @@ for scale in 1 1.25 1.5 1.75 2; do
   # The window with the results of worked row 11, its frames checked.
   x11_poll settle shoot "$main" "$shots/window-$scale.png" || note "the window never stood still at scale $scale"
   convert "$shots/window-$scale.png" "$X11_WORK/window.ppm"
-  /usr/bin/python3 "$here/scale.py" "$scale" "$X11_WORK/window.ppm" || note "frames at scale $scale"
+  check frames "$X11_WORK/window.ppm" || note "frames at scale $scale"
+  # shellcheck disable=SC2046 # the rectangles are four words each
+  check field "$X11_WORK/window.ppm" $(read_rect Zinsverrechnung) $(read_rect Anlagebetrag) ||
+    note "the interval list's field at scale $scale"
+  # shellcheck disable=SC2046
+  check logo "$X11_WORK/window.ppm" $(read_rect Image1) "$X11_WORK/logo.ppm" ||
+    note "the logo at scale $scale"
   # The interest shows its first digits: "190304", not a tail of them.
   read -r zx zy zw zh <<<"$(read_rect Zinsertrag)"
   convert "$shots/window-$scale.png" \
@@ -120,6 +172,20 @@ for scale in 1 1.25 1.5 1.75 2; do
     -colorspace Gray -resize 400% -threshold 60% "$X11_WORK/interest.png"
   interest="$(tesseract "$X11_WORK/interest.png" - --psm 7 2>/dev/null | tr -d ' \n')"
   [[ "$interest" == 190304* ]] || note "the interest box reads '$interest' at scale $scale"
+
+  # The day count "50000" whole: the same text typed into the amount, where
+  # there is room for it, shows the same columns of ink. The focus is on the
+  # rate, where the warning put it.
+  xdotool key shift+Tab shift+Tab
+  xdotool type --delay "$X11_TYPE_DELAY" "50000"
+  # Away from both, so that no caret or selection is drawn in them.
+  xdotool key shift+Tab
+  rm -f "$shots/fifty-$scale.png"
+  x11_poll settle shoot "$main" "$shots/fifty-$scale.png" || note "the window never stood still at scale $scale"
+  convert "$shots/fifty-$scale.png" "$X11_WORK/fifty.ppm"
+  # shellcheck disable=SC2046
+  check whole-text "$X11_WORK/fifty.ppm" $(read_rect Anlagebetrag) $(read_rect Anlagedauer) ||
+    note "\"50000\" in the duration list at scale $scale"
 
   # The amount's context menu, opened with the right mouse button.
   read -r ax ay aw ah <<<"$(read_rect Anlagebetrag)"
@@ -150,4 +216,4 @@ done
 
 keep_shots
 [ ${#failures[@]} = 0 ] || fail "${#failures[@]} problem(s)"
-echo "scale: frames crisp, first digits shown, warning boxes fixed with a close button only, context menus German at 1, 1.25, 1.5, 1.75 and 2"
+echo "scale: mapped where it stays, centred; frames and logo crisp, interval list in the entries' colour, \"50000\" whole, first digits shown, warning boxes centred and fixed with a close button only, context menus German at 1, 1.25, 1.5, 1.75 and 2"

@@ -3,14 +3,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program in a real X server (Xvfb, the xcb platform, no window
 # manager), checks that a window titled "Ostavel" with the client area of the
-# form description appears centred, closes it with a click on "schliessen" and
+# form description appears centred (and is mapped there at once, by the X
+# server's own events: with no window manager to ask for a frame, the window
+# neither waits for one nor moves), closes it with a click on "schliessen" and
 # checks the exit code 0.
 #   x11-smoke.sh PROGRAM FORM.ui
 set -uo pipefail
 program=$1
 form=$2
 source "$(dirname "$0")/../x11/harness.sh"
-x11_require Xvfb xdotool xwininfo xdpyinfo
+x11_require Xvfb xdotool xwininfo xdpyinfo /usr/bin/python3
+/usr/bin/python3 -c 'import Xlib' 2>/dev/null || { echo "SKIP: python3-xlib is missing" >&2; exit 77; }
 
 fail() { echo "x11-smoke: $*" >&2; [ -s "$X11_WORK/out.log" ] && sed 's/^/  | /' "$X11_WORK/out.log" >&2; exit 1; }
 
@@ -19,6 +22,7 @@ read -r button_x button_y button_width button_height <<<"$(x11_ui_rect "$form" b
 [ -n "$form_height" ] && [ -n "$button_height" ] || fail "no geometry for Form1 or btn_ende in $form"
 
 x11_start_server 1024x768x24 || fail "no X server"
+x11_watch_maps "$X11_WORK/maps.log" || fail "no watcher of the X server's events"
 
 x11_spawn program_pid env -u WAYLAND_DISPLAY -u SESSION_MANAGER QT_QPA_PLATFORM=xcb \
   XDG_RUNTIME_DIR="$X11_WORK" "$program" >"$X11_WORK/out.log" 2>&1
@@ -49,6 +53,11 @@ centred() {
 }
 x11_poll step centred ||
   fail "client area ${width}x${height} at $x,$y, expected ${form_width}x${form_height} centred"
+
+id="$(printf '0x%x' "$window")"
+read -r mx my _ < <(awk -v w="$id" '$1 == "map" && $2 == w { print $3, $4; exit }' "$X11_WORK/maps.log")
+[ "${mx:-}" = "$x" ] && [ "${my:-}" = "$y" ] ||
+  fail "the window was mapped at ${mx:-?},${my:-?}, then stood at $x,$y"
 
 xdotool mousemove "$((x + button_x + button_width / 2))" "$((y + button_y + button_height / 2))" click 1
 

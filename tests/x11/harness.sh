@@ -10,6 +10,8 @@
 #                             it is killed at the end if still running
 #   x11_poll BOUND CMD...     runs CMD every 0.1 s until it succeeds; fails
 #                             once the named BOUND (below) has passed
+#   x11_frame_of WINDOW       the window manager's frame around WINDOW (or
+#                             WINDOW itself where it has none), as 0x...
 #   x11_watch_maps FILE       records where the X server maps, moves and
 #                             reparents the root's windows, into FILE
 #   x11_ui_rect FILE WIDGET   "x y width height" of a widget in a .ui file
@@ -126,6 +128,19 @@ x11_start_wm() {
     cat "$X11_WORK/openbox.log" >&2
     return 1
   fi
+}
+
+x11_frame_of() {
+  local w parent
+  w="$(printf '0x%x' "$1")"
+  while :; do
+    parent=$(xwininfo -id "$w" -tree 2>/dev/null | awk '/Parent window id/ {print $4}')
+    if [ -z "$parent" ] || xwininfo -id "$parent" | grep -q '(the root window)'; then
+      echo "$w"
+      return
+    fi
+    w=$parent
+  done
 }
 
 x11_watch_maps() {
