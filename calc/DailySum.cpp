@@ -104,6 +104,15 @@ Increment increment(OnGrid d, int aScale) {
     return {q + (above ? 1u : 0u), midpoint, false};
 }
 
+// n / m for whole numbers n < 2^53 and m >= 1, rounded down: the double
+// quotient, cut to a whole number (faster than a 64-bit division). Both enter
+// exactly, and the rounded quotient keeps the whole part: it is not below
+// k = floor(n / m), a double, and n / m lies at least 1/m below k + 1, while
+// the rounding moves it by at most n / m * 2^-53 < 1/m.
+std::uint64_t wholeQuotient(std::uint64_t n, std::uint64_t m) {
+    return static_cast<std::uint64_t>(static_cast<double>(n) / static_cast<double>(m));
+}
+
 } // namespace
 
 double dblDailySum(double a, double d, std::int32_t days) {
@@ -132,7 +141,7 @@ double dblDailySum(double a, double d, std::int32_t days) {
                 if (all.hi == 0 && all.lo < BinadeEnd - steps)
                     return fromGrid(s.scale, steps + all.lo);
                 // step > 0 here, and fewer days than are left fit.
-                const std::uint64_t fit = (BinadeEnd - 1 - steps) / step;
+                const std::uint64_t fit = wholeQuotient(BinadeEnd - 1 - steps, step);
                 steps += fit * step;
                 days -= static_cast<std::int32_t>(fit);
             }

@@ -35,7 +35,7 @@ using testsupport::uniform;
 namespace {
 
 #ifdef OSTAVEL_ORACLE_SANITIZED
-constexpr int Runs = 60'000;
+constexpr int Runs = 300'000;
 #else
 constexpr int Runs = 1'200'000;
 #endif
