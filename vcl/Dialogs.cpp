@@ -23,36 +23,24 @@ protected:
         // The box sizes itself while being shown; then it keeps that size and
         // stands centred.
         QMessageBox::showEvent(event);
-        if (!event->spontaneous() && !Placed_) {
-            Placed_ = true;
+        if (!event->spontaneous() && !Sized_) {
+            Sized_ = true;
             setFixedSize(size());
-            // Its frame and all, as the main window; where the window manager
-            // does not say its frame in advance, centred again once it is there.
-            if (const std::optional<QMargins> frame = FrameBeforeShowing(this)) {
-                FrameKnown_ = true;
-                move(CentredWithFrame(this, *frame));
-            } else {
-                PlacedWith_ = frameGeometry().size();
-                move(CentredOnPrimaryScreen(PlacedWith_));
-            }
+            // Its frame and all, as the main window.
+            Placement_.BeforeShowing(this);
         }
     }
 
     bool event(QEvent* event) override {
         const bool handled = QMessageBox::event(event);
-        if (event->type() == QEvent::WindowActivate && !Activated_) {
-            Activated_ = true;
-            if (!FrameKnown_ && frameGeometry().size() != PlacedWith_)
-                move(CentredOnPrimaryScreen(frameGeometry().size()));
-        }
+        if (event->type() == QEvent::WindowActivate)
+            Placement_.Activated(this);
         return handled;
     }
 
 private:
-    bool Placed_ = false;
-    bool FrameKnown_ = false;
-    bool Activated_ = false;
-    QSize PlacedWith_;
+    bool Sized_ = false;
+    CentredPlacement Placement_;
 };
 
 QString Caption(TMsgDlgType type) {

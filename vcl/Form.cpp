@@ -67,19 +67,10 @@ void TForm::Loaded() {
 }
 
 void TForm::setVisible(bool visible) {
-    if (visible && !Placed_ && !isVisible()) {
-        Placed_ = true;
-        // The window manager says what frame it will put around the window,
-        // so the window is mapped where it stays. Where it says nothing, the
-        // client area stands for the outer size until the frame is there.
-        if (const std::optional<QMargins> frame = FrameBeforeShowing(this)) {
-            FrameKnown_ = true;
-            move(CentredWithFrame(this, *frame));
-        } else {
-            PlacedWith_ = frameGeometry().size();
-            move(CentredOnPrimaryScreen(PlacedWith_));
-        }
-    }
+    // The window manager says what frame it will put around the window, so the
+    // window is mapped where it stays.
+    if (visible && !isVisible())
+        Placement_.BeforeShowing(this);
     QWidget::setVisible(visible);
 }
 
@@ -87,11 +78,7 @@ bool TForm::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate && !Activated_) {
         Activated_ = true;
-        // Where the window manager did not say its frame before the first
-        // showing, the placement took the client area for the outer size; now
-        // that the frame is there, centre the whole window once more.
-        if (!FrameKnown_ && frameGeometry().size() != PlacedWith_)
-            move(CentredOnPrimaryScreen(frameGeometry().size()));
+        Placement_.Activated(this);
         FocusFirstControl();
     }
     return handled;

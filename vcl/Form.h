@@ -3,6 +3,7 @@
 #pragma once
 
 #include "vcl/Classes.h"
+#include "vcl/Placement.h"
 
 #include <QRect>
 #include <QSize>
@@ -57,8 +58,6 @@ private:
     TComponent* Owner_;
     QSize DesignedClient_;
     std::vector<Anchored> Anchored_;
-    bool Placed_ = false;
-    bool FrameKnown_ = false; // the window manager said its frame in advance
-    QSize PlacedWith_;        // the outer size the first placement assumed
+    CentredPlacement Placement_;
     bool Activated_ = false;
 };

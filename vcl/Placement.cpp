@@ -29,6 +29,27 @@ QPoint CentredOnPrimaryScreen(QSize outer) {
     return screen ? CentredOn(screen->geometry(), outer) : QPoint(0, 0);
 }
 
+void CentredPlacement::BeforeShowing(QWidget* window) {
+    if (Placed_)
+        return;
+    Placed_ = true;
+    if (const std::optional<QMargins> frame = FrameBeforeShowing(window)) {
+        FrameKnown_ = true;
+        window->move(CentredWithFrame(window, *frame));
+    } else {
+        PlacedWith_ = window->frameGeometry().size();
+        window->move(CentredOnPrimaryScreen(PlacedWith_));
+    }
+}
+
+void CentredPlacement::Activated(QWidget* window) {
+    if (Activated_)
+        return;
+    Activated_ = true;
+    if (!FrameKnown_ && window->frameGeometry().size() != PlacedWith_)
+        window->move(CentredOnPrimaryScreen(window->frameGeometry().size()));
+}
+
 QPoint CentredWithFrame(const QWidget* window, QMargins deviceFrame) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)

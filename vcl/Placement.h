@@ -31,3 +31,22 @@ std::optional<QMargins> FrameBeforeShowing(QWidget* window);
 // stands centred on the primary screen: the top-left corner of its client
 // area, where a window not yet shown is placed by.
 QPoint CentredWithFrame(const QWidget* window, QMargins deviceFrame);
+
+// A top-level window's centring, the same for forms and message boxes. Before
+// it is first shown it is placed with the frame the window manager says it
+// will draw, so that it is mapped where it stays. Where the window manager
+// says nothing, the client area stands for the outer size until the frame is
+// there, and at the first activation the whole window is centred once more.
+class CentredPlacement {
+public:
+    // Before the first showing; later calls do nothing.
+    void BeforeShowing(QWidget* window);
+    // At each activation; only the first may move the window.
+    void Activated(QWidget* window);
+
+private:
+    bool Placed_ = false;
+    bool FrameKnown_ = false; // the window manager said its frame in advance
+    QSize PlacedWith_;        // the outer size the first placement assumed
+    bool Activated_ = false;
+};
