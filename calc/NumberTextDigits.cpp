@@ -4,18 +4,28 @@
 
 #include "BigUnsigned.h"
 
+#include <array>
 #include <cstdint>
 
 namespace ostavel::numbertext {
 
 namespace {
 
-// 10^n for n up to 38, the largest below 2^128.
-constexpr U128 powerOfTen(std::size_t n) {
+// 10^n for n up to 38, the largest below 2^128, as a table made at compile
+// time.
+constexpr std::size_t MaxU128PowerOfTen = 38;
+constexpr auto PowersOfTen = [] {
+    std::array<U128, MaxU128PowerOfTen + 1> powers{};
     U128 p{0, 1};
-    for (std::size_t k = 0; k < n; ++k)
+    for (auto& power : powers) {
+        power = p;
         p = shiftLeft(p, 3) + shiftLeft(p, 1);
-    return p;
+    }
+    return powers;
+}();
+
+constexpr U128 powerOfTen(std::size_t n) {
+    return PowersOfTen[n];
 }
 
 // The fast path for values near 1 multiplies the significand by 10^-scale
@@ -122,6 +132,15 @@ int significantDigits(Extended magnitude, std::array<char, Count>& digits) {
         if (q == upper) {
             q = lower;
             ++exponent;
+        }
+        if (q.hi == 0) {
+            // Up to 19 digits fit 64 bits.
+            std::uint64_t rest = q.lo;
+            for (std::size_t k = Count; k-- > 0;) {
+                digits[k] = static_cast<char>('0' + rest % 10);
+                rest /= 10;
+            }
+            return exponent;
         }
         for (std::size_t k = Count; k-- > 0;) {
             // q % 10 and q / 10 in 32-bit pieces
