@@ -28,6 +28,16 @@ constexpr U128 powerOfTen(std::size_t n) {
     return PowersOfTen[n];
 }
 
+// "00", "01", ..., "99" in a row.
+constexpr auto DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t n = 0; n < 100; ++n) {
+        pairs[2 * n] = static_cast<char>('0' + n / 10);
+        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}();
+
 // The fast path for values near 1 multiplies the significand by 10^-scale
 // in 128 bits, which needs 10^-scale below 2^64 (10^19 is the largest), and
 // shifts the product right by -binary, which needs a shift below 128.
@@ -134,12 +144,17 @@ int significantDigits(Extended magnitude, std::array<char, Count>& digits) {
             ++exponent;
         }
         if (q.hi == 0) {
-            // Up to 19 digits fit 64 bits.
+            // Up to 19 digits fit 64 bits; two at a time.
             std::uint64_t rest = q.lo;
-            for (std::size_t k = Count; k-- > 0;) {
-                digits[k] = static_cast<char>('0' + rest % 10);
-                rest /= 10;
+            std::size_t k = Count;
+            for (; k >= 2; k -= 2) {
+                const auto pair = static_cast<std::size_t>(rest % 100);
+                rest /= 100;
+                digits[k - 1] = DigitPairs[2 * pair + 1];
+                digits[k - 2] = DigitPairs[2 * pair];
             }
+            if (k == 1)
+                digits[0] = static_cast<char>('0' + rest % 10);
             return exponent;
         }
         for (std::size_t k = Count; k-- > 0;) {
