@@ -4,19 +4,39 @@
 
 #include "BigUnsigned.h"
 
+#include <array>
 #include <cstdint>
 
 namespace ostavel::numbertext {
 
 namespace {
 
-// 10^n for n up to 38, the largest below 2^128.
-constexpr U128 powerOfTen(std::size_t n) {
+// 10^n for n up to 38, the largest below 2^128, as a table made at compile
+// time.
+constexpr std::size_t MaxU128PowerOfTen = 38;
+constexpr auto PowersOfTen = [] {
+    std::array<U128, MaxU128PowerOfTen + 1> powers{};
     U128 p{0, 1};
-    for (std::size_t k = 0; k < n; ++k)
+    for (auto& power : powers) {
+        power = p;
         p = shiftLeft(p, 3) + shiftLeft(p, 1);
-    return p;
+    }
+    return powers;
+}();
+
+constexpr U128 powerOfTen(std::size_t n) {
+    return PowersOfTen[n];
 }
+
+// "00", "01", ..., "99" in a row.
+constexpr auto DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t n = 0; n < 100; ++n) {
+        pairs[2 * n] = static_cast<char>('0' + n / 10);
+        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}();
 
 // The fast path for values near 1 multiplies the significand by 10^-scale
 // in 128 bits, which needs 10^-scale below 2^64 (10^19 is the largest), and
@@ -122,6 +142,20 @@ int significantDigits(Extended magnitude, std::array<char, Count>& digits) {
         if (q == upper) {
             q = lower;
             ++exponent;
+        }
+        if (q.hi == 0) {
+            // Up to 19 digits fit 64 bits; two at a time.
+            std::uint64_t rest = q.lo;
+            std::size_t k = Count;
+            for (; k >= 2; k -= 2) {
+                const auto pair = static_cast<std::size_t>(rest % 100);
+                rest /= 100;
+                digits[k - 1] = DigitPairs[2 * pair + 1];
+                digits[k - 2] = DigitPairs[2 * pair];
+            }
+            if (k == 1)
+                digits[0] = static_cast<char>('0' + rest % 10);
+            return exponent;
         }
         for (std::size_t k = Count; k-- > 0;) {
             // q % 10 and q / 10 in 32-bit pieces

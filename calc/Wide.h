@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace ostavel {
@@ -70,33 +71,9 @@ constexpr U128 shiftRightSticky(U128 a, unsigned n) {
     return r;
 }
 
+// 64 for zero.
 constexpr int countLeadingZeros(std::uint64_t v) {
-    if (v == 0)
-        return 64;
-    int n = 0;
-    if ((v >> 32) == 0) {
-        n += 32;
-        v <<= 32;
-    }
-    if ((v >> 48) == 0) {
-        n += 16;
-        v <<= 16;
-    }
-    if ((v >> 56) == 0) {
-        n += 8;
-        v <<= 8;
-    }
-    if ((v >> 60) == 0) {
-        n += 4;
-        v <<= 4;
-    }
-    if ((v >> 62) == 0) {
-        n += 2;
-        v <<= 2;
-    }
-    if ((v >> 63) == 0)
-        n += 1;
-    return n;
+    return std::countl_zero(v);
 }
 
 constexpr int countLeadingZeros(U128 v) {

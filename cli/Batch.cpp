@@ -6,52 +6,73 @@
 #include "cli/ExitCode.h"
 #include "cli/Record.h"
 
+#include <array>
 #include <istream>
 #include <ostream>
-#include <vector>
 
 namespace ostavel::cli {
 
 namespace {
 
-std::vector<std::string_view> splitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
+// The TAB-separated fields of a line: the first EntryCount of them, and how
+// many there are in all.
+struct Fields {
+    std::array<std::string_view, EntryCount> texts;
+    std::size_t count = 0;
+};
+
+Fields splitFields(std::string_view line) {
+    Fields fields;
     std::size_t start = 0;
     while (true) {
         const std::size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos) {
-            fields.push_back(line.substr(start));
+        const std::string_view field = line.substr(
+            start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        if (fields.count < EntryCount)
+            fields.texts[fields.count] = field;
+        ++fields.count;
+        if (tab == std::string_view::npos)
             return fields;
-        }
-        fields.push_back(line.substr(start, tab - start));
         start = tab + 1;
     }
+}
+
+// Appends the answer line for `line` to `answer`.
+void appendAnswer(std::string& answer, std::string_view line, const Options& options) {
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
+    const Fields fields = splitFields(line);
+    if (fields.count != EntryCount) {
+        answer += "error\tZeile ungültig: " + std::to_string(EntryCount) +
+                  " durch TAB getrennte Texte erwartet, " + std::to_string(fields.count) +
+                  " gefunden";
+        return;
+    }
+    const auto& t = fields.texts;
+    AppendBatchRecord(answer, RunCase(t[0], t[1], t[2], t[3], options.separator), options.exact);
 }
 
 } // namespace
 
 std::string AnswerBatchLine(std::string_view line, const Options& options) {
-    if (line.ends_with('\r'))
-        line.remove_suffix(1);
-    const auto fields = splitFields(line);
-    if (fields.size() != EntryCount)
-        return "error\tZeile ungültig: " + std::to_string(EntryCount) +
-               " durch TAB getrennte Texte erwartet, " + std::to_string(fields.size()) +
-               " gefunden";
-    return BatchRecord(RunCase(fields[0], fields[1], fields[2], fields[3], options.separator),
-                       options.exact);
+    std::string answer;
+    appendAnswer(answer, line, options);
+    return answer;
 }
 
 int RunBatch(std::istream& in, std::ostream& out, const Options& options,
              std::string_view lineEnd) {
     // Editors on Windows start a UTF-8 file with a byte-order mark.
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-    std::string line;
+    std::string line, answer; // kept from line to line, so that they allocate only to grow
     for (bool first = true; std::getline(in, line); first = false) {
         std::string_view text = line;
         if (first && text.starts_with(ByteOrderMark))
             text.remove_prefix(ByteOrderMark.size());
-        out << AnswerBatchLine(text, options) << lineEnd;
+        answer.clear();
+        appendAnswer(answer, text, options);
+        answer += lineEnd;
+        out.write(answer.data(), static_cast<std::streamsize>(answer.size()));
     }
     out.flush();
     return ExitSuccess;

@@ -5,6 +5,8 @@
 #include "calc/Exceptions.h"
 #include "calc/TextWindow.h"
 
+#include <utility>
+
 namespace ostavel::cli {
 
 CaseResult RunCase(std::string_view amount, std::string_view days, std::string_view rate,
@@ -23,13 +25,13 @@ CaseResult RunCase(std::string_view amount, std::string_view days, std::string_v
     if (outcome.kind == CommandOutcome::Kind::Warned) {
         result.kind = CaseResult::Kind::Warned;
         result.warning = outcome.warning;
-        result.message = window.warning;
+        result.message = std::move(window.warning);
         return result;
     }
     result.kind = CaseResult::Kind::Computed;
-    result.days = window.text(Control::Anlagedauer);
-    result.zinsertrag = window.text(Control::Zinsertrag);
-    result.rendite = window.text(Control::EffZinssatz);
+    result.days = std::move(window.text(Control::Anlagedauer));
+    result.zinsertrag = std::move(window.text(Control::Zinsertrag));
+    result.rendite = std::move(window.text(Control::EffZinssatz));
     result.endkapital = outcome.result.Endkapital;
     result.exactZinsertrag = outcome.result.Zinsertrag;
     result.exactRendite = outcome.result.Rendite;

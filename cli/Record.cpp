@@ -10,10 +10,16 @@ namespace ostavel::cli {
 
 namespace {
 
-std::string shortestDouble(double value) {
+void appendShortestDouble(std::string& text, double value) {
     std::array<char, 64> buffer;
     const auto result = to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
+    text.append(buffer.data(), result.ptr);
+}
+
+std::string shortestDouble(double value) {
+    std::string text;
+    appendShortestDouble(text, value);
+    return text;
 }
 
 } // namespace
@@ -33,20 +39,40 @@ std::vector<Field> ComputedFields(const CaseResult& result, bool exact) {
 }
 
 std::string BatchRecord(const CaseResult& result, bool exact) {
+    std::string line;
+    AppendBatchRecord(line, result, exact);
+    return line;
+}
+
+void AppendBatchRecord(std::string& line, const CaseResult& result, bool exact) {
     switch (result.kind) {
-    case CaseResult::Kind::Computed: {
-        std::string line = "ok";
-        for (const Field& field : ComputedFields(result, exact))
-            line += "\t" + field.value;
-        return line;
-    }
+    case CaseResult::Kind::Computed:
+        line += "ok\t";
+        line += result.days;
+        line += '\t';
+        line += result.zinsertrag;
+        line += '\t';
+        line += result.rendite;
+        if (exact) {
+            line += '\t';
+            appendShortestDouble(line, result.endkapital);
+            line += '\t';
+            line += FormatExtendedExact(result.exactZinsertrag);
+            line += '\t';
+            line += FormatExtendedExact(result.exactRendite);
+        }
+        return;
     case CaseResult::Kind::Warned:
-        return "warning\t" + std::to_string(static_cast<int>(result.warning)) + "\t" +
-               result.message;
+        line += "warning\t";
+        line += std::to_string(static_cast<int>(result.warning));
+        line += '\t';
+        line += result.message;
+        return;
     case CaseResult::Kind::Failed:
         break;
     }
-    return "error\t" + result.message;
+    line += "error\t";
+    line += result.message;
 }
 
 std::string SingleCaseRecord(const CaseResult& result, bool exact, std::string_view lineEnd) {

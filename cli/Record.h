@@ -27,6 +27,9 @@ std::vector<Field> ComputedFields(const CaseResult& result, bool exact);
 // the message.
 std::string BatchRecord(const CaseResult& result, bool exact);
 
+// BatchRecord appended to `line`.
+void AppendBatchRecord(std::string& line, const CaseResult& result, bool exact);
+
 // Single-case mode's answer of a computed case: "name: value" lines.
 std::string SingleCaseRecord(const CaseResult& result, bool exact, std::string_view lineEnd);
 

@@ -3,6 +3,7 @@
 #include "cli/StandardStreams.h"
 
 #include <cerrno>
+#include <cstring>
 
 namespace ostavel::cli {
 
@@ -44,22 +45,25 @@ int StdioBuffer::sync() {
 
 StdioBuffer::int_type StdioBuffer::underflow() {
     // Up to the end of a line: a read never waits for input beyond the line
-    // at hand.
-    std::size_t n = 0;
-    while (n < input_.size()) {
-        errno = 0;
-        const int c = std::getc(file_);
-        if (c == EOF) {
-            if (std::ferror(file_))
-                fail(errno);
-            break;
-        }
-        input_[n++] = static_cast<char>(c);
-        if (c == '\n')
-            break;
-    }
-    if (n == 0)
+    // at hand. fgets reads just so far, but does not say how many bytes it
+    // stored, and a line may hold NUL bytes. So the buffer is filled with
+    // '\n' first, and fgets is given all of it but the last byte, which
+    // keeps its '\n': fgets stores at most size - 2 bytes and a NUL. The
+    // first '\n' in the buffer then ends either the line read (the NUL
+    // stands right after it) or, where fgets read no '\n', the NUL that
+    // follows the bytes read (it stands right before it, and after it comes
+    // more fill or the buffer's end).
+    input_.fill('\n');
+    errno = 0;
+    if (std::fgets(input_.data(), static_cast<int>(input_.size() - 1), file_) == nullptr) {
+        if (std::ferror(file_))
+            fail(errno);
         return traits_type::eof();
+    }
+    const auto at = static_cast<std::size_t>(
+        static_cast<const char*>(std::memchr(input_.data(), '\n', input_.size())) - input_.data());
+    const bool lineEnd = at + 1 < input_.size() && input_[at + 1] == '\0';
+    const std::size_t n = lineEnd ? at + 1 : at - 1;
     setg(input_.data(), input_.data(), input_.data() + n);
     return traits_type::to_int_type(input_[0]);
 }

@@ -38,7 +38,9 @@ private:
 
     std::FILE* file_;
     std::string streamName_;
-    std::array<char, 4096> input_{};
+    // A line is read in parts of up to this size less two: each read first fills
+    // the whole buffer (see underflow), so it stays short.
+    std::array<char, 256> input_{};
 };
 
 } // namespace ostavel::cli
