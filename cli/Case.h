@@ -5,17 +5,11 @@
 #include "calc/Berechnen.h"
 #include "calc/Window.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace ostavel::cli {
-
-// The entries a case fills, in the window's order: the controls the command
-// checks, each with its warning (amount, days, rate, interval).
-inline constexpr std::size_t EntryCount = static_cast<std::size_t>(std::ranges::count_if(
-    Controls, [](const ControlInfo& info) { return info.warning.has_value(); }));
 
 // One case run through the calculate command over plain strings.
 struct CaseResult {
