@@ -52,17 +52,19 @@ void StartGuarded(const std::function<void()>& startSequence) {
     }
 }
 
+void ChoosePlatform() {
+    // The window places itself (it centres on the screen), which Wayland does
+    // not let a client do: X11, through XWayland on a Wayland desktop, unless
+    // the user chose a platform. Chosen before Qt looks, so that Qt does not
+    // first try Wayland and warn as it falls back.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 std::optional<std::string> MissingDisplay() {
-    // The platform Qt chooses: QT_QPA_PLATFORM, else Wayland in a Wayland
-    // session (except GNOME's, where Qt stays with X11), else X11.
     QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (platform.isEmpty()) {
-        const QByteArray desktops =
-            qgetenv("XDG_CURRENT_DESKTOP").toLower() + qgetenv("XDG_SESSION_DESKTOP").toLower();
-        const bool wayland =
-            qgetenv("XDG_SESSION_TYPE") == "wayland" && !desktops.contains("gnome");
-        platform = wayland ? "wayland" : "xcb";
-    }
+    if (platform.isEmpty())
+        platform = "xcb";
     if (platform.split(':').front() != "xcb")
         return std::nullopt;
     if (qEnvironmentVariableIsEmpty("DISPLAY"))

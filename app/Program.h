@@ -26,9 +26,13 @@ void PrepareApplication(TApplication& application);
 // shown in one error box and the function returns; no loop runs after it.
 void StartGuarded(const std::function<void()>& startSequence);
 
+// Makes X11 the platform where QT_QPA_PLATFORM chooses none, also on a
+// Wayland desktop (the window centres itself, which Wayland does not allow).
+void ChoosePlatform();
+
 // Why the window cannot open here, in words for one line, or nothing where it
-// may: Qt's X11 platform is the one chosen (QT_QPA_PLATFORM, XDG_SESSION_TYPE)
-// and DISPLAY names no display.
+// may: Qt's X11 platform is the one chosen (QT_QPA_PLATFORM, X11 where it is
+// unset) and DISPLAY names no display.
 std::optional<std::string> MissingDisplay();
 
 // Qt aborts where it cannot start its platform: no display server where

@@ -7,6 +7,7 @@
 
 // The command line is not read, neither by the program nor by Qt.
 int main() {
+    ChoosePlatform();
     // Where no window can open, one line says why, instead of Qt's abort.
     if (const auto missing = MissingDisplay()) {
         std::fprintf(stderr, "ostavel: %s\n", missing->c_str());

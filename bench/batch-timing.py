@@ -4,8 +4,6 @@
 """The command-line calculator's batch mode timed as a user would run it,
 beside the bare chain of 50000 double additions from ostavel_bench.
 
-    bench/batch-timing.py [BUILD_DIR]     (default: build/default)
-
 Worst cases: 50000 days, monatlich, rates from 0,5 to 90 percent, all in one
 process run; their time per case is compared with the chain. Short cases:
 30 to 720 days, every interval, in one process run; reported as cases a
@@ -13,6 +11,7 @@ second. Each run is repeated and the least CPU time (user and system) taken,
 as a busy machine only ever adds to it. The cases are drawn from a fixed
 seed, so every run times the same ones.
 """
+import argparse
 import json
 import pathlib
 import random
@@ -66,7 +65,12 @@ def chain_seconds(bench):
 
 
 def main():
-    build = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ROOT / "build" / "default")
+    parser = argparse.ArgumentParser(
+        description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build", metavar="BUILD_DIR", nargs="?", type=pathlib.Path,
+                        default=ROOT / "build" / "default",
+                        help="a build of the default preset (default: build/default)")
+    build = parser.parse_args().build
     calc = [str(build / "cli" / "ostavel-calc"), "--separator=,", "--batch"]
     bench = str(build / "bench" / "ostavel_bench")
     with tempfile.TemporaryDirectory() as folder:

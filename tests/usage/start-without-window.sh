@@ -40,6 +40,9 @@ check() {  # NAME EXPECTED-LINE (a glob) ENVIRONMENT...
 check "no display" "ostavel: no X display; DISPLAY is not set"
 check "empty DISPLAY" "ostavel: no X display; DISPLAY is not set" DISPLAY=
 check "no X server at :$free" "ostavel: cannot open the window: *:$free*" DISPLAY=":$free"
+# On a Wayland desktop too the window needs X (through XWayland).
+check "Wayland session without X" "ostavel: no X display; DISPLAY is not set" \
+  XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE WAYLAND_DISPLAY=wayland-0
 check "unknown platform" "ostavel: cannot open the window: *no-such-platform*" \
   QT_QPA_PLATFORM=no-such-platform DISPLAY=":$free"
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: The Ostavel developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# A script of tools/ asked for -h and for --help exits 0, prints its usage on
-# standard output, and does nothing else: it runs none of the commands that
+# A script of the tree asked for -h and for --help exits 0, prints its usage
+# on standard output, and does nothing else: it runs none of the commands that
 # install, build or delete (each is a stub here that notes the call), and
-# changes no file of the tree.
+# changes no file of the tree. A Python script without the executable bit
+# (one that the build runs) is run by python3.
 #
 #   tests/usage/tools-help.sh SCRIPT
 set -euo pipefail
@@ -19,11 +20,16 @@ for command in apt apt-get sudo dpkg-buildpackage debuild lintian cmake ctest ni
   chmod +x "$work/stubs/$command"
 done
 
+run=("$script")
+if [ ! -x "$script" ] && [[ "$script" == *.py ]]; then
+  run=(python3 "$script")
+fi
+
 failures=0
 for option in -h --help; do
   touch "$work/stamp"
   rc=0
-  PATH="$work/stubs:$PATH" "$script" "$option" >"$work/out" 2>"$work/err" </dev/null || rc=$?
+  PATH="$work/stubs:$PATH" "${run[@]}" "$option" >"$work/out" 2>"$work/err" </dev/null || rc=$?
   name="$(basename "$script") $option"
   if [ "$rc" -ne 0 ]; then
     echo "$name: exit code $rc, not 0"; failures=$((failures + 1))
