@@ -38,5 +38,26 @@ for option in "" --package; do
     [[ " $install " == *" libgtest-dev "* ]] || fail "install-deps --package leaves out libgtest-dev"
   fi
 done
+# --package: what building and checking the packages needs, and none of what
+# only ./test's own tests need; with nocheck, not the package's test
+# libraries either.
+package_only() {  # what install-deps OPTION installs, one a line
+  : >"$work/apt-get"
+  PATH="$work/stubs:$PATH" env "${@:2}" "$tool" $1 >/dev/null 2>&1 || fail "install-deps $1 failed"
+  grep '^install' "$work/apt-get" | tr ' ' '\n' | grep -v '^-' | sed 1d | sort
+}
+package_only --package >"$work/package"
+for package in debhelper lintian appstream desktop-file-utils man-db emscripten nodejs libgtest-dev libmpfr-dev; do
+  grep -qx "$package" "$work/package" || fail "install-deps --package leaves out $package"
+done
+for package in wine wine64 qemu-user-static chromium clang xvfb g++-mingw-w64-x86-64-posix libbenchmark-dev nginx npm; do
+  ! grep -qx "$package" "$work/package" || fail "install-deps --package installs $package, which only ./test needs"
+done
+package_only --package DEB_BUILD_OPTIONS="parallel=2 nocheck" >"$work/nocheck"
+for package in libgtest-dev libmpfr-dev libgmp-dev; do
+  ! grep -qx "$package" "$work/nocheck" || fail "install-deps --package installs $package under nocheck"
+done
+grep -qx debhelper "$work/nocheck" || fail "install-deps --package leaves out debhelper under nocheck"
+
 [ "$failures" -eq 0 ] || exit 1
-echo "install-deps: says what it installs, apt-get not quiet, test packages only when asked"
+echo "install-deps: says what it installs, apt-get not quiet, test packages only when asked, --package only what packaging needs"
