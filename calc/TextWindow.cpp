@@ -4,15 +4,13 @@
 
 namespace ostavel {
 
-TextWindow::TextWindow(std::string_view amount, std::string_view days, std::string_view rate,
-                       std::string_view interval, DecimalSeparator separator)
-    : texts_{std::string(amount),
-             std::string(days),
-             std::string(rate),
-             std::string(interval),
-             std::string(*Info(Control::Zinsertrag).Default),
-             std::string(*Info(Control::EffZinssatz).Default)},
-      separator_(separator) {}
+TextWindow::TextWindow(const EntryTexts& entries, DecimalSeparator separator)
+    : separator_(separator) {
+    for (const ControlInfo& info : Controls)
+        text(info.control) = info.entry
+                                 ? std::string(entries[static_cast<std::size_t>(info.control)])
+                                 : std::string(info.Default.value_or(""));
+}
 
 std::string TextWindow::GetText(Control control) {
     return text(control);

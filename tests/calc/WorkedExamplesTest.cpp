@@ -55,8 +55,8 @@ TEST_P(WorkedExamples, MatchToTheLastBit) {
     EXPECT_EQ(shortest(z.Endkapital), row.endkapital);
     EXPECT_EQ(FormatExtendedExact(z.Zinsertrag), row.zinsertrag);
     EXPECT_EQ(FormatExtendedExact(z.Rendite), row.rendite);
-    EXPECT_EQ(FormatFloat("0.00", z.Zinsertrag, ','), row.shownZinsertrag);
-    EXPECT_EQ(FormatFloat("0.00", z.Rendite, ','), row.shownRendite);
+    EXPECT_EQ(FormatFloat(z.Zinsertrag, ','), row.shownZinsertrag);
+    EXPECT_EQ(FormatFloat(z.Rendite, ','), row.shownRendite);
 }
 
 INSTANTIATE_TEST_SUITE_P(
