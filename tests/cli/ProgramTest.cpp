@@ -250,11 +250,11 @@ TEST(BatchMode, EmptyInputGivesNoLines) {
 // The exact values: the end capital in its shortest form, the extended
 // values with 21 significant digits; the same record in both modes.
 TEST(ExactMode, AddsTheThreeValuesInBothModes) {
-    // The worked example of the quarterly crediting: 484 EUR, 334 days, 3,89 %.
+    // The worked example of the quarterly crediting: 484 EUR, 334 days, 3,89 %
+    // (its interest and yield there to 20 significant digits, here to 21).
     const std::string endkapital = "501.70420308866636";
     const std::string zinsertrag = "1.77042030886663610545e+01";
     const std::string rendite = "3.94263937739390432223e+00";
-    EXPECT_TRUE(zinsertrag.starts_with("1.770420308866636105"));
 
     const Outcome batch =
         run({"--batch", "--exact", "--separator=,"}, "484\t334\t3,89\tvierteljährlich\n");
