@@ -86,8 +86,10 @@ CommandOutcome Berechnen(WindowOperations& window) {
         // is the entry's warning.
         bool passed = false;
         try {
-            if (firstOfEntry)
-                entry = {window.GetText(warning.control), std::nullopt};
+            if (firstOfEntry) {
+                entry.text = window.GetText(warning.control);
+                entry.writeBack.reset();
+            }
             passed = warning.check(entry, separator, values);
         } catch (...) {
         }

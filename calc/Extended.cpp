@@ -36,7 +36,7 @@ Extended quieted(Extended nan) {
 
 // The one rounding of every operation (see roundToFormat).
 Extended roundAndPack(bool negative, int exponent, U128 significand) {
-    const RoundedFields r = roundToFormat(ExtendedFormat, exponent, significand);
+    const RoundedFields r = roundToFormat<ExtendedFormat>(exponent, significand);
     return Extended::fromBits(negative, static_cast<std::uint16_t>(r.biasedExponent),
                               r.significand);
 }
@@ -94,9 +94,13 @@ Extended::Extended(double v) {
     constexpr int Widen = 63 - doublebits::FractionWidth; // the significand's leading bit to bit 63
     if (d.biasedExponent == doublebits::MaxBiasedExponent) {
         *this = fromBits(d.negative, MaxBiasedExponent, d.significand << Widen);
+    } else if (d.biasedExponent != 0) {
+        *this = fromBits(d.negative,
+                         static_cast<std::uint16_t>(d.lastBitExponent() + 63 - Widen + Bias),
+                         d.significand << Widen);
     } else if (d.significand == 0) {
         *this = zero(d.negative);
-    } else { // normal, or subnormal: a subnormal double is a normal extended value
+    } else { // a subnormal double is a normal extended value
         const int shift = countLeadingZeros(d.significand);
         *this = fromBits(d.negative,
                          static_cast<std::uint16_t>(d.lastBitExponent() + 63 - shift + Bias),

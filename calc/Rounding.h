@@ -36,10 +36,12 @@ struct RoundedFields {
 
 // An exact value given as a 128-bit significand (leading bit at bit 127,
 // anything lost below folded into bit 0) times 2^(exponent - 127), rounded
-// once to the format.
-constexpr RoundedFields roundToFormat(BinaryFormat format, int exponent, U128 significand) {
-    const auto dropped = static_cast<unsigned>(128 - format.precision);
-    const std::uint64_t leadingBit = std::uint64_t{1} << (format.precision - 1);
+// once to the format. The format is a template parameter, so that each
+// rounding compiles to the shifts of its own format.
+template <BinaryFormat format>
+constexpr RoundedFields roundToFormat(int exponent, U128 significand) {
+    constexpr auto dropped = static_cast<unsigned>(128 - format.precision);
+    constexpr std::uint64_t leadingBit = std::uint64_t{1} << (format.precision - 1);
     int biased = exponent + format.exponentBias;
     if (biased < 1) { // subnormal: the grid of the smallest normal binade
         significand = shiftRightSticky(significand, static_cast<unsigned>(1 - biased));
@@ -47,7 +49,7 @@ constexpr RoundedFields roundToFormat(BinaryFormat format, int exponent, U128 si
     }
     std::uint64_t kept = shiftRight(significand, dropped).lo;
     const U128 rest = significand - shiftLeft(U128{0, kept}, dropped);
-    const U128 half = shiftLeft(U128{0, 1}, dropped - 1);
+    constexpr U128 half = shiftLeft(U128{0, 1}, dropped - 1);
     if (half < rest || (rest == half && (kept & 1) != 0)) {
         if (kept == (leadingBit << 1) - 1) { // carried out of the top
             kept = leadingBit;

@@ -19,7 +19,7 @@ double roundToDouble(Extended v) {
     if (v.isZero())
         return fromBits(sign);
     const Unpacked u = unpack(v);
-    const RoundedFields r = roundToFormat(DoubleFormat, u.exponent, U128{u.significand, 0});
+    const RoundedFields r = roundToFormat<DoubleFormat>(u.exponent, U128{u.significand, 0});
     // The hidden bit is dropped; a subnormal's exponent field is 0.
     return fromBits(sign | (static_cast<std::uint64_t>(r.biasedExponent) << FractionWidth) |
                     (r.significand & FractionField));

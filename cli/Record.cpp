@@ -74,8 +74,9 @@ void AppendRecord(std::string& text, const CaseResult& result, bool exact, Layou
     if (batch)
         text += kindName(result.kind);
     for (const Field& field : Fields) {
-        if (field.kind != result.kind || (field.shown == Shown::Exact && !exact) ||
-            (field.shown == Shown::BatchOnly && !batch))
+        if (field.kind != result.kind)
+            continue;
+        if ((field.shown == Shown::Exact && !exact) || (field.shown == Shown::BatchOnly && !batch))
             continue;
         if (batch) {
             text += '\t';
