@@ -12,10 +12,10 @@
 namespace ostavel {
 
 // A whole number of fixed capacity for the exact conversions between
-// decimal texts and extended values: enough for the digits of any text that
-// matters (about 11600 of them) against the power of ten that scales them,
-// and for every extended value with its power of ten. Lives on the stack;
-// never allocates.
+// decimal texts and extended values: enough for the digits a text keeps
+// against the power of ten that scales them (NumberTextRead.cpp asserts it
+// from its digit bound), and for every extended value with its power of ten.
+// Lives on the stack; never allocates.
 class BigUnsigned {
 public:
     static constexpr std::size_t Capacity = 1800; // 32-bit limbs: 57600 bits

@@ -69,11 +69,8 @@ struct OnGrid {
 };
 
 OnGrid onGrid(double v) {
-    const std::uint64_t b = bits(v);
-    const int field = biasedExponent(b);
-    if (field == 0)
-        return {1, b};
-    return {field, (b & FractionField) | HiddenBit};
+    const Fields f = fields(v);
+    return {f.biasedExponent == 0 ? 1 : f.biasedExponent, f.significand};
 }
 
 double fromGrid(int scale, std::uint64_t steps) {

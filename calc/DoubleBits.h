@@ -46,4 +46,24 @@ constexpr int biasedExponent(std::uint64_t b) noexcept {
     return static_cast<int>((b & ExponentField) >> FractionWidth);
 }
 
+// A double's fields: the sign, the biased exponent, and the significand with
+// its hidden bit where it has one (not for zero and the subnormals).
+struct Fields {
+    bool negative;
+    int biasedExponent;
+    std::uint64_t significand;
+
+    // A finite value is significand * 2^lastBitExponent(); exponent 0 holds
+    // the subnormals, on the grid of exponent 1.
+    constexpr int lastBitExponent() const noexcept {
+        return (biasedExponent == 0 ? 1 : biasedExponent) - ExponentBias - FractionWidth;
+    }
+};
+
+constexpr Fields fields(double v) noexcept {
+    const std::uint64_t b = bits(v);
+    const int biased = biasedExponent(b);
+    return {(b & SignBit) != 0, biased, (b & FractionField) | (biased != 0 ? HiddenBit : 0)};
+}
+
 } // namespace ostavel::doublebits

@@ -18,7 +18,8 @@ public:
     std::string Message;
 };
 
-// Ends an operation silently: reported by nobody.
+// Ends an operation silently: the error reporting drops it without a box.
+// Nothing in the program raises one; the reporting keeps the rule.
 class EAbort : public Exception {
 public:
     using Exception::Exception;
@@ -30,15 +31,10 @@ public:
     using Exception::Exception;
 };
 
-class EMathError : public Exception {
+// A value too large for the double it is stored into.
+class EOverflow : public Exception {
 public:
     using Exception::Exception;
-};
-
-// A value too large for the double it is stored into.
-class EOverflow : public EMathError {
-public:
-    using EMathError::EMathError;
 };
 
 inline constexpr const char* OverflowMessage = "Gleitkommaüberlauf";

@@ -3,9 +3,9 @@
 #include "Extended.h"
 
 #include "DoubleBits.h"
+#include "Rounding.h"
 #include "Wide.h"
 
-#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -15,13 +15,6 @@ namespace {
 
 constexpr std::uint64_t TopBit = 1ULL << 63;
 
-// Leading zero bits, by the processor's own count where it has one.
-int leadingZeros(std::uint64_t v) {
-    return std::countl_zero(v);
-}
-int leadingZeros(U128 v) {
-    return v.hi != 0 ? std::countl_zero(v.hi) : 64 + std::countl_zero(v.lo);
-}
 constexpr int Bias = Extended::ExponentBias;
 
 // The invalid operation's result, the x87 unit's "indefinite": a negative quiet NaN.
@@ -41,47 +34,11 @@ Extended quieted(Extended nan) {
                               nan.significand() | 0xC000000000000000u);
 }
 
-// A finite nonzero value as significand (leading bit set) times
-// 2^(exponent - 63): the exponent is that of the leading bit.
-struct Unpacked {
-    bool negative;
-    int exponent;
-    std::uint64_t significand;
-};
-
-Unpacked unpack(Extended v) {
-    const int biased = v.biasedExponent();
-    const std::uint64_t s = v.significand();
-    const int shift = leadingZeros(s);
-    // Exponent 0 holds subnormals, scaled as exponent 1.
-    return {v.negative(), (biased == 0 ? 1 : biased) - Bias - shift, s << shift};
-}
-
-// The one rounding of every operation: an exact result given as a 128-bit
-// significand (leading bit at bit 127, anything lost below folded into bit
-// 0) times 2^(exponent - 127), rounded to nearest even to 64 bits within the
-// extended range: past the largest value it is infinite, below the smallest
-// normal it keeps the bits a subnormal holds.
+// The one rounding of every operation (see roundToFormat).
 Extended roundAndPack(bool negative, int exponent, U128 significand) {
-    int biased = exponent + Bias;
-    if (biased < 1) {
-        significand = shiftRightSticky(significand, static_cast<unsigned>(1 - biased));
-        biased = 0;
-    }
-    std::uint64_t kept = significand.hi;
-    const std::uint64_t rest = significand.lo;
-    if (rest > TopBit || (rest == TopBit && (kept & 1) != 0)) {
-        ++kept;
-        if (kept == 0) { // carried out of the top
-            kept = TopBit;
-            ++biased;
-        }
-    }
-    if (biased == 0 && (kept & TopBit) != 0)
-        biased = 1; // a subnormal rounded up to the smallest normal value
-    if (biased >= Extended::MaxBiasedExponent)
-        return infinity(negative);
-    return Extended::fromBits(negative, static_cast<std::uint16_t>(biased), kept);
+    const RoundedFields r = roundToFormat<ExtendedFormat>(exponent, significand);
+    return Extended::fromBits(negative, static_cast<std::uint16_t>(r.biasedExponent),
+                              r.significand);
 }
 
 // a + b for finite nonzero operands, |a| >= |b|.
@@ -96,7 +53,7 @@ Extended addMagnitudes(Unpacked a, Unpacked b, bool subtract) {
     const U128 sum = subtract ? big - small : big + small;
     if (sum.isZero())
         return zero(false); // an exact zero difference is +0 when rounding to nearest
-    const int leading = leadingZeros(sum); // 0, or more after cancellation
+    const int leading = countLeadingZeros(sum); // 0, or more after cancellation
     return roundAndPack(a.negative, a.exponent + 1 - leading,
                         shiftLeft(sum, static_cast<unsigned>(leading)));
 }
@@ -133,26 +90,21 @@ Extended add(Extended a, Extended b) {
 } // namespace
 
 Extended::Extended(double v) {
-    using namespace doublebits;
-    const std::uint64_t b = bits(v);
-    const bool negative = (b & SignBit) != 0;
-    const int biased = doublebits::biasedExponent(b);
-    const std::uint64_t fraction = b & FractionField;
-    if (biased == MaxBiasedExponent) {
-        *this = fraction == 0 ? infinity(negative)
-                              : fromBits(negative, MaxBiasedExponent, TopBit | (fraction << 11));
-    } else if (biased == 0) {
-        if (fraction == 0) {
-            *this = zero(negative);
-        } else { // a subnormal double is a normal extended value
-            const int shift = leadingZeros(fraction);
-            *this = fromBits(negative, static_cast<std::uint16_t>(-1074 + 63 - shift + Bias),
-                             fraction << shift);
-        }
-    } else {
-        *this =
-            fromBits(negative, static_cast<std::uint16_t>(biased - doublebits::ExponentBias + Bias),
-                     TopBit | (fraction << 11));
+    const doublebits::Fields d = doublebits::fields(v);
+    constexpr int Widen = 63 - doublebits::FractionWidth; // the significand's leading bit to bit 63
+    if (d.biasedExponent == doublebits::MaxBiasedExponent) {
+        *this = fromBits(d.negative, MaxBiasedExponent, d.significand << Widen);
+    } else if (d.biasedExponent != 0) {
+        *this = fromBits(d.negative,
+                         static_cast<std::uint16_t>(d.lastBitExponent() + 63 - Widen + Bias),
+                         d.significand << Widen);
+    } else if (d.significand == 0) {
+        *this = zero(d.negative);
+    } else { // a subnormal double is a normal extended value
+        const int shift = countLeadingZeros(d.significand);
+        *this = fromBits(d.negative,
+                         static_cast<std::uint16_t>(d.lastBitExponent() + 63 - shift + Bias),
+                         d.significand << shift);
     }
 }
 
@@ -163,7 +115,7 @@ Extended::Extended(std::int32_t v) {
     const std::uint64_t magnitude =
         negative ? 0 - static_cast<std::uint64_t>(static_cast<std::int64_t>(v))
                  : static_cast<std::uint64_t>(v);
-    const int shift = leadingZeros(magnitude);
+    const int shift = countLeadingZeros(magnitude);
     *this = fromBits(negative, static_cast<std::uint16_t>(63 - shift + Bias), magnitude << shift);
 }
 
@@ -190,7 +142,7 @@ Extended operator*(Extended a, Extended b) {
         return zero(negative);
     const Unpacked ua = unpack(a), ub = unpack(b);
     const U128 product = multiplyWide(ua.significand, ub.significand); // bit 127 or 126 leads
-    const int leading = leadingZeros(product);
+    const int leading = countLeadingZeros(product);
     return roundAndPack(negative, ua.exponent + ub.exponent + 1 - leading,
                         shiftLeft(product, static_cast<unsigned>(leading)));
 }
@@ -223,7 +175,7 @@ Extended operator/(Extended a, Extended b) {
         remainder -= ub.significand;
     U128 quotient = shiftLeft(first, 1);
     quotient.lo |= bit ? 1u : 0u;
-    const int leading = leadingZeros(quotient);
+    const int leading = countLeadingZeros(quotient);
     U128 significand = shiftLeft(quotient, static_cast<unsigned>(leading));
     significand.lo |= remainder != 0 ? 1u : 0u;
     return roundAndPack(negative, ua.exponent - ub.exponent + 62 - leading, significand);
@@ -265,8 +217,8 @@ Extended trunc(Extended v) {
 
 namespace detail {
 
-Extended roundToExtended(bool negative, int exponent, std::uint64_t hi, std::uint64_t lo) {
-    return roundAndPack(negative, exponent, U128{hi, lo});
+Extended roundToExtended(bool negative, int exponent, U128 significand) {
+    return roundAndPack(negative, exponent, significand);
 }
 
 } // namespace detail

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Wide.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -40,6 +42,12 @@ public:
         return static_cast<std::uint16_t>(signExponent_ & 0x7FFFu);
     }
     constexpr std::uint64_t significand() const { return significand_; }
+    // A finite value is significand() * 2^lastBitExponent(); exponent 0
+    // holds the subnormals, scaled as exponent 1.
+    constexpr int lastBitExponent() const {
+        const int biased = biasedExponent();
+        return (biased == 0 ? 1 : biased) - ExponentBias - 63;
+    }
 
     constexpr bool isNaN() const {
         return biasedExponent() == MaxBiasedExponent && (significand_ << 1) != 0;
@@ -73,11 +81,24 @@ private:
 // The whole part of a value (toward zero), exactly.
 Extended trunc(Extended v);
 
+// A finite nonzero value as significand (leading bit set) times
+// 2^(exponent - 63): the exponent is that of the leading bit.
+struct Unpacked {
+    bool negative;
+    int exponent;
+    std::uint64_t significand;
+};
+
+constexpr Unpacked unpack(Extended v) {
+    const int shift = countLeadingZeros(v.significand());
+    return {v.negative(), v.lastBitExponent() + 63 - shift, v.significand() << shift};
+}
+
 namespace detail {
-// An exact value given as a 128-bit significand (hi, lo; leading bit at bit
-// 127, anything lost below folded into bit 0) times 2^(exponent - 127),
-// rounded once to extended: the one rounding all operations share.
-Extended roundToExtended(bool negative, int exponent, std::uint64_t hi, std::uint64_t lo);
+// An exact value given as a 128-bit significand (leading bit at bit 127,
+// anything lost below folded into bit 0) times 2^(exponent - 127), rounded
+// once to extended (see roundToFormat).
+Extended roundToExtended(bool negative, int exponent, U128 significand);
 } // namespace detail
 
 } // namespace ostavel

@@ -36,11 +36,10 @@ Extended StrToFloat(std::string_view text, DecimalSeparator separator);
 // Like StrToFloat, but reports failure by the result instead of an exception.
 std::optional<Extended> TryStrToFloat(std::string_view text, DecimalSeparator separator);
 
-// Writes a value by a format pattern. The one pattern the program uses is
-// "0.00": two decimals, the cut decided by the first dropped digit of the
-// value's 18 significant digits, exponent form past 18 integer digits. Any
-// other pattern throws std::invalid_argument.
-std::string FormatFloat(std::string_view format, Extended value, DecimalSeparator separator);
+// Writes a value by the format pattern "0.00", the one pattern the program
+// uses: two decimals, the cut decided by the first dropped digit of the
+// value's 18 significant digits, exponent form past 18 integer digits.
+std::string FormatFloat(Extended value, DecimalSeparator separator);
 
 // The exact form of a value, as printf's "%.20Le" writes it: 21 significant
 // digits, correctly rounded, '.' as the point, then 'e', the exponent's sign

@@ -83,12 +83,11 @@ template <std::size_t Count> constexpr unsigned QuotientBits = 4 * (Count + 3);
 // at the next coarser place carried up to 10^(Count-1), as for 10^18 - 2.5.)
 template <std::size_t Count>
 int significantDigits(Extended magnitude, std::array<char, Count>& digits) {
-    const int biased = magnitude.biasedExponent();
     const std::uint64_t significand = magnitude.significand();
     // magnitude = significand * 2^binary, exactly, and its leading bit is
     // 2^top: 2^top <= m < 2^(top+1).
-    const int binary = (biased == 0 ? 1 : biased) - Extended::ExponentBias - 63;
-    const int top = binary + 63 - countLeadingZeros(significand);
+    const int binary = magnitude.lastBitExponent();
+    const int top = unpack(magnitude).exponent;
     int exponent = decimalExponentEstimate(top);
 
     const U128 upper = powerOfTen(Count);

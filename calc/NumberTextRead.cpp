@@ -37,6 +37,17 @@ constexpr long long ZeroPower = -4951;
 constexpr long long QuotientBits = 66;
 constexpr unsigned QuotientLimitBits = 68;
 
+// The largest number a conversion builds is the divisor 10^n of the most
+// kept digits at the smallest power, n = KeptDigits + 1 - ZeroPower, shifted
+// up by QuotientBits; a limb more for a carry. log2(10) < 3.3219280949.
+constexpr unsigned long long bitsOfPowerOfTen(unsigned long long n) {
+    return n * 33219280949ULL / 10000000000ULL + 1;
+}
+static_assert(BigUnsigned::Capacity * 32 >=
+                  bitsOfPowerOfTen(KeptDigits + 1 + static_cast<unsigned long long>(-ZeroPower)) +
+                      QuotientBits + 32,
+              "BigUnsigned must hold the divisor of the longest text's smallest power");
+
 Extended quotientToExtended(BigUnsigned& numerator, BigUnsigned& denominator) {
     const long long shift = QuotientBits + static_cast<long long>(denominator.bitLength()) -
                             static_cast<long long>(numerator.bitLength());
@@ -48,8 +59,7 @@ Extended quotientToExtended(BigUnsigned& numerator, BigUnsigned& denominator) {
     const int leading = countLeadingZeros(q);
     U128 significand = shiftLeft(q, static_cast<unsigned>(leading));
     significand.lo |= numerator.isZero() ? 0u : 1u;
-    return detail::roundToExtended(false, 127 - leading - static_cast<int>(shift), significand.hi,
-                                   significand.lo);
+    return detail::roundToExtended(false, 127 - leading - static_cast<int>(shift), significand);
 }
 
 // Short texts, the ones typed, take a fast path in 64- and 128-bit
@@ -109,7 +119,7 @@ std::optional<Extended> decimalToExtended(std::string_view intDigits, std::strin
             const U128 product = multiplyWide(whole, scale);
             const int leading = countLeadingZeros(product);
             const U128 top = shiftLeft(product, static_cast<unsigned>(leading));
-            return detail::roundToExtended(false, 127 - leading, top.hi, top.lo);
+            return detail::roundToExtended(false, 127 - leading, top);
         }
         // whole * 2^64 / scale with whole's leading bit at bit 63: more than
         // 70 quotient bits (see ShortTextMinPower); the remainder says
@@ -120,8 +130,7 @@ std::optional<Extended> decimalToExtended(std::string_view intDigits, std::strin
         const int leading = countLeadingZeros(q);
         U128 significand = shiftLeft(q, static_cast<unsigned>(leading));
         significand.lo |= remainder != 0 ? 1u : 0u;
-        return detail::roundToExtended(false, 127 - leading - 64 - wholeShift, significand.hi,
-                                       significand.lo);
+        return detail::roundToExtended(false, 127 - leading - 64 - wholeShift, significand);
     }
 
     BigUnsigned number;
@@ -147,8 +156,7 @@ std::optional<Extended> decimalToExtended(std::string_view intDigits, std::strin
     if (power >= 0) {
         number.multiplyByPowerOfTen(static_cast<std::size_t>(power));
         const U128 top = number.top128();
-        value = detail::roundToExtended(false, static_cast<int>(number.bitLength()) - 1, top.hi,
-                                        top.lo);
+        value = detail::roundToExtended(false, static_cast<int>(number.bitLength()) - 1, top);
     } else {
         BigUnsigned divisor(1);
         divisor.multiplyByPowerOfTen(static_cast<std::size_t>(-power));

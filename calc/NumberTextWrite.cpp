@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 #include <string>
 
 namespace ostavel {
@@ -136,9 +135,7 @@ std::string twoDecimalForm(std::string_view cents, bool negative, std::string_vi
 
 } // namespace
 
-std::string FormatFloat(std::string_view format, Extended value, DecimalSeparator separator) {
-    if (format != "0.00")
-        throw std::invalid_argument("FormatFloat: only the pattern \"0.00\" is supported");
+std::string FormatFloat(Extended value, DecimalSeparator separator) {
     if (value.isNaN())
         return "NAN";
     if (value.isInfinite())

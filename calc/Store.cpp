@@ -2,52 +2,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Store.h"
 
+#include "Rounding.h"
+
 #include <bit>
 #include <cstdint>
 
 namespace ostavel {
 
-namespace {
-constexpr std::uint64_t TopBit = 1ULL << 63;
-} // namespace
-
 double roundToDouble(Extended v) {
-    const std::uint64_t sign = v.negative() ? TopBit : 0;
+    using namespace doublebits;
+    const std::uint64_t sign = v.negative() ? SignBit : 0;
     if (v.isNaN())
-        return doublebits::fromBits(sign | doublebits::ExponentField | doublebits::QuietNaNBit |
-                                    (v.significand() << 1 >> 12));
+        return fromBits(sign | ExponentField | QuietNaNBit | (v.significand() << 1 >> 12));
     if (v.isInfinite())
-        return doublebits::fromBits(sign | doublebits::ExponentField);
+        return fromBits(sign | ExponentField);
     if (v.isZero())
-        return doublebits::fromBits(sign);
-    // The significand with its leading bit at bit 63, times 2^(exponent - 63);
-    // exponent 0 holds subnormals, scaled as exponent 1.
-    const int shift = std::countl_zero(v.significand());
-    int exponent =
-        (v.biasedExponent() == 0 ? 1 : v.biasedExponent()) - Extended::ExponentBias - shift;
-    const std::uint64_t significand = v.significand() << shift;
-    // Bits of the significand below the double's last place: 11 for a normal
-    // double, more for a subnormal one.
-    const int dropped = exponent >= -1022 ? 11 : 11 + (-1022 - exponent);
-    if (dropped > 64) // below half the smallest subnormal
-        return doublebits::fromBits(sign);
-    const std::uint64_t kept = dropped == 64 ? 0 : significand >> dropped;
-    const std::uint64_t rest = dropped == 64 ? significand : significand << (64 - dropped);
-    std::uint64_t rounded = kept;
-    if (rest > TopBit || (rest == TopBit && (kept & 1) != 0))
-        ++rounded;
-    if (dropped > 11) // subnormal; rounding up into 2^52 gives the smallest normal's bits
-        return doublebits::fromBits(sign | rounded);
-    if (rounded == 1ULL << 53) {
-        rounded >>= 1;
-        ++exponent;
-    }
-    if (exponent > doublebits::ExponentBias)
-        return doublebits::fromBits(sign | doublebits::ExponentField);
-    return doublebits::fromBits(sign |
-                                (static_cast<std::uint64_t>(exponent + doublebits::ExponentBias)
-                                 << doublebits::FractionWidth) |
-                                (rounded & doublebits::FractionField));
+        return fromBits(sign);
+    const Unpacked u = unpack(v);
+    const RoundedFields r = roundToFormat<DoubleFormat>(u.exponent, U128{u.significand, 0});
+    // The hidden bit is dropped; a subnormal's exponent field is 0.
+    return fromBits(sign | (static_cast<std::uint64_t>(r.biasedExponent) << FractionWidth) |
+                    (r.significand & FractionField));
 }
 
 namespace detail {
@@ -64,15 +39,14 @@ double dblOfSumSlow(double a, double b) {
     const double aPart = s - bPart;
     const double e = (a - aPart) + (b - bPart);
     using namespace doublebits;
-    const std::uint64_t eBits = bits(e);
-    const int sExponent = biasedExponent(bits(s));
-    const int eExponent = biasedExponent(eBits);
+    const Fields sFields = fields(s), eFields = fields(e);
+    const auto normal = [](const Fields& f) {
+        return f.biasedExponent != 0 && f.biasedExponent != MaxBiasedExponent;
+    };
     // Both normal and finite, e not zero.
-    if (sExponent != 0 && sExponent != MaxBiasedExponent && eExponent != 0 &&
-        eExponent != MaxBiasedExponent) {
-        const std::uint64_t eSignificand = (eBits & FractionField) | HiddenBit;
-        const int eLowestBit = eExponent - FractionWidth + std::countr_zero(eSignificand);
-        if (eLowestBit >= sExponent - 63)
+    if (normal(sFields) && normal(eFields)) {
+        const int eLowestBit = eFields.lastBitExponent() + std::countr_zero(eFields.significand);
+        if (eLowestBit >= sFields.lastBitExponent() + FractionWidth - 63)
             return s;
     }
     return dbl(Extended(a) + Extended(b));

@@ -71,17 +71,17 @@ double dblOfSumSlow(double a, double b);
 double dblOfProductSlow(double a, double b);
 } // namespace detail
 
-// dbl(ext(a + b)). The double sum s and its exact error e (Fast2Sum, the
-// larger operand first) give the exact sum s + e, and rounding that to
-// double directly gives s. The two roundings differ from that only where the
-// rounding to 64 bits lands the sum on the midpoint between s and a
-// neighbour while s is odd: then |e| is at least 1 - 2^-11 of half s's ulp,
-// so s + e * (1 + 2^-10) no longer rounds to s. That test lets through a few
-// more sums than needed, and an overflow anywhere makes it fail as well
-// (infinities and NaNs never equal s); those go the exact way. Near zero no
-// test is needed: a sum of doubles lies on the grid of 2^-1074, and where
-// half an ulp of s is that small the 64-bit rounding cannot reach the
-// midpoint without being exact.
+// dbl(ext(a) + b): the exact sum rounded to extended, then to double. The
+// double sum s and its exact error e (Fast2Sum, the larger operand first) give
+// the exact sum s + e, and rounding that to double directly gives s. The two
+// roundings differ from that only where the rounding to 64 bits lands the sum
+// on the midpoint between s and a neighbour while s is odd: then |e| is at
+// least 1 - 2^-11 of half s's ulp, so s + e * (1 + 2^-10) no longer rounds to
+// s. That test lets through a few more sums than needed, and an overflow
+// anywhere makes it fail as well (infinities and NaNs never equal s); those go
+// the exact way. Near zero no test is needed: a sum of doubles lies on the grid
+// of 2^-1074, and where half an ulp of s is that small the 64-bit rounding
+// cannot reach the midpoint without being exact.
 inline double dbl(DoubleSum x) {
     const double s = x.a + x.b; // all the next day waits for
     const bool aLarger = (doublebits::bits(x.a) << 1) >= (doublebits::bits(x.b) << 1);
@@ -93,7 +93,7 @@ inline double dbl(DoubleSum x) {
     return s;
 }
 
-// dbl(ext(a * b)), the same way: the product p and its exact error e by
+// dbl(ext(a) * b), the same way: the product p and its exact error e by
 // Dekker's product (Veltkamp's split; no fused multiply-add, whose library
 // versions are not correctly rounded everywhere). The split or the product
 // overflowing makes the test fail and take the exact way; products below

@@ -2,16 +2,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TextWindow.h"
 
+#include <utility>
+
 namespace ostavel {
 
-TextWindow::TextWindow(std::string_view amount, std::string_view days, std::string_view rate,
-                       std::string_view interval, DecimalSeparator separator)
-    : texts_{std::string(amount),
-             std::string(days),
-             std::string(rate),
-             std::string(interval),
-             std::string(*Info(Control::Zinsertrag).Default),
-             std::string(*Info(Control::EffZinssatz).Default)},
+namespace {
+
+// A control's first text: an entry's as typed, the others' default.
+std::string_view initialText(const ControlInfo& info, const EntryTexts& entries) {
+    return info.entry ? entries[static_cast<std::size_t>(info.control)]
+                      : info.Default.value_or(std::string_view());
+}
+
+} // namespace
+
+TextWindow::TextWindow(const EntryTexts& entries, DecimalSeparator separator)
+    : texts_([&]<std::size_t... k>(std::index_sequence<k...>) {
+          return std::array<std::string, ControlCount>{
+              std::string(initialText(Controls[k], entries))...};
+      }(std::make_index_sequence<ControlCount>{})),
       separator_(separator) {}
 
 std::string TextWindow::GetText(Control control) {

@@ -11,14 +11,13 @@
 
 namespace ostavel {
 
-// A window of six plain texts. It keeps the last warning shown, the control
+// A window of plain texts, one for each control. It keeps the last warning shown, the control
 // last given the focus and the number of beeps; whoever needs the order of
 // the calls derives from it and overrides the operations.
 class TextWindow : public WindowOperations {
 public:
-    // The four entries as typed; the two results start as "0".
-    TextWindow(std::string_view amount, std::string_view days, std::string_view rate,
-               std::string_view interval, DecimalSeparator separator = U',');
+    // The entries as typed; the other controls start with their default text.
+    explicit TextWindow(const EntryTexts& entries, DecimalSeparator separator = U',');
 
     std::string GetText(Control control) override;
     void SetText(Control control, const std::string& text) override;

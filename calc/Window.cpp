@@ -4,10 +4,6 @@
 
 namespace ostavel {
 
-std::string_view WarningMessage(Warning warning) {
-    return Info(ControlOf(warning)).WarningMessage;
-}
-
 std::string WithSeparator(std::string_view designed, DecimalSeparator separator) {
     const std::string shown = Utf8(separator);
     std::string text;

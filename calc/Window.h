@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// The calculate command's window: its controls with their names, default
-// texts and warnings, the crediting intervals, and the operations the
-// command needs of it. The main window, the command-line calculator and the
+// The calculate command's window: its controls with their names and default
+// texts, the crediting intervals, and the operations the command needs of
+// it. The main window, the command-line calculator and the
 // tests all take these from here.
 
 #include "NumberText.h"
@@ -28,47 +28,47 @@ enum class Control {
 };
 inline constexpr std::size_t ControlCount = 6;
 
-// The warnings, numbered 1 to 4 in the order the entries are checked.
-enum class Warning : int { Anlagebetrag = 1, Anlagedauer = 2, Zinssatz = 3, Zinsverrechnung = 4 };
-
-// One control of the window. The default text is the one the window starts
-// with and the one restored after a refused entry; numbers in it are written
-// with ',' and take the separator in force when shown (see WithSeparator).
+// One control of the window. The entries are the texts the user fills in;
+// they come first, in the order the command checks them. The default text is
+// the one the window starts with and the one restored after a refused
+// entry; numbers in it are written with ',' and take the separator in force
+// when shown (see WithSeparator).
 struct ControlInfo {
     Control control;
     std::string_view Name;
     std::optional<std::string_view> Default;
-    std::optional<Warning> warning;
-    std::string_view WarningMessage; // "" when the control has no warning
+    bool entry;
 };
 
 inline constexpr std::array<ControlInfo, ControlCount> Controls{{
-    {Control::Anlagebetrag, "Anlagebetrag", "0", Warning::Anlagebetrag, "Anlage-Betrag ungültig!"},
-    {Control::Anlagedauer, "Anlagedauer", "360", Warning::Anlagedauer, "Anlage-Dauer ungültig!"},
-    {Control::Zinssatz, "Zinssatz", "1,00", Warning::Zinssatz, "Zinssatz ungültig!"},
-    {Control::Zinsverrechnung, "Zinsverrechnung", std::nullopt, Warning::Zinsverrechnung,
-     "Bitte Zinsverrechnung auswählen!"},
-    {Control::Zinsertrag, "Zinsertrag", "0", std::nullopt, ""},
-    {Control::EffZinssatz, "EffZinssatz", "0", std::nullopt, ""},
+    {Control::Anlagebetrag, "Anlagebetrag", "0", true},
+    {Control::Anlagedauer, "Anlagedauer", "360", true},
+    {Control::Zinssatz, "Zinssatz", "1,00", true},
+    {Control::Zinsverrechnung, "Zinsverrechnung", std::nullopt, true},
+    {Control::Zinsertrag, "Zinsertrag", "0", false},
+    {Control::EffZinssatz, "EffZinssatz", "0", false},
 }};
+
+// The entries: the first controls, up to the first that is none.
+inline constexpr std::size_t EntryCount = [] {
+    std::size_t count = 0;
+    while (count < Controls.size() && Controls[count].entry)
+        ++count;
+    return count;
+}();
 
 static_assert(
     [] {
         for (std::size_t k = 0; k < Controls.size(); ++k)
-            if (static_cast<std::size_t>(Controls[k].control) != k)
+            if (static_cast<std::size_t>(Controls[k].control) != k ||
+                Controls[k].entry != (k < EntryCount))
                 return false;
         return true;
     }(),
-    "Controls lists every control at the place of its enumerator");
+    "Controls lists every control at the place of its enumerator, the entries first");
 
-// The entries the user fills in: the controls with a warning, which come
-// first in Controls, in the order the command checks them.
-inline constexpr std::size_t EntryCount = [] {
-    std::size_t count = 0;
-    while (count < Controls.size() && Controls[count].warning)
-        ++count;
-    return count;
-}();
+// The entries' texts, in the order of Controls.
+using EntryTexts = std::array<std::string_view, EntryCount>;
 
 constexpr const ControlInfo& Info(Control control) {
     return Controls[static_cast<std::size_t>(control)];
@@ -76,14 +76,6 @@ constexpr const ControlInfo& Info(Control control) {
 constexpr std::string_view Name(Control control) {
     return Info(control).Name;
 }
-// The control a warning belongs to.
-constexpr Control ControlOf(Warning warning) {
-    for (const ControlInfo& info : Controls)
-        if (info.warning == warning)
-            return info.control;
-    return Control::Anlagebetrag; // not reached: every warning has its control
-}
-std::string_view WarningMessage(Warning warning);
 
 // The texts of the design (the defaults above, the rate entries of the
 // window file) write their numbers with ','. Shown, they take the separator in
@@ -120,7 +112,10 @@ public:
     // Replaces the text at once; not bound by any typing limit.
     virtual void SetText(Control control, const std::string& text) = 0;
     virtual void SetFocus(Control control) = 0;
-    // The modal warning box: caption "Warnung", one OK button; returns when closed.
+    // The warning box: caption "Warnung", one OK button. The command goes on
+    // with its next operation once this returns; a window whose box is not
+    // modal (the page's) holds back the operations after it until the box is
+    // closed.
     virtual void ShowWarning(const std::string& message) = 0;
     virtual void Beep() = 0;
     // The decimal separator in force.

@@ -11,7 +11,9 @@ namespace ostavel {
 
 // Every operation rounds to extended, every assignment to a double rounds
 // once more through dbl(): the last bits of the results depend on exactly this
-// order, so the loop stays a loop over days and nothing is folded together.
+// order. Every day's addition to A keeps both its roundings; dblDailySum
+// takes a period's days in runs where that is exact, and nothing else is
+// folded together.
 Zinsergebnis Zinsberechnung(double P, std::int32_t N, double r, std::int32_t T) {
     double Kapital = P;                       // C
     double Tageszins = dbl(ext(r) * Kapital); // D

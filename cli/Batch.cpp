@@ -17,7 +17,7 @@ namespace {
 // The TAB-separated fields of a line: the first EntryCount of them, and how
 // many there are in all.
 struct Fields {
-    std::array<std::string_view, EntryCount> texts;
+    EntryTexts texts;
     std::size_t count = 0;
 };
 
@@ -42,14 +42,9 @@ void appendAnswer(std::string& answer, std::string_view line, const Options& opt
     if (line.ends_with('\r'))
         line.remove_suffix(1);
     const Fields fields = splitFields(line);
-    if (fields.count != EntryCount) {
-        answer += "error\tZeile ungültig: " + std::to_string(EntryCount) +
-                  " durch TAB getrennte Texte erwartet, " + std::to_string(fields.count) +
-                  " gefunden";
-        return;
-    }
-    const auto& t = fields.texts;
-    AppendBatchRecord(answer, RunCase(t[0], t[1], t[2], t[3], options.separator), options.exact);
+    const CaseResult result = fields.count == EntryCount ? RunCase(fields.texts, options.separator)
+                                                         : MalformedLine(fields.count);
+    AppendRecord(answer, result, options.exact, Layout::Batch);
 }
 
 } // namespace

@@ -9,9 +9,8 @@
 
 namespace ostavel::cli {
 
-CaseResult RunCase(std::string_view amount, std::string_view days, std::string_view rate,
-                   std::string_view interval, DecimalSeparator separator) {
-    TextWindow window(amount, days, rate, interval, separator);
+CaseResult RunCase(const EntryTexts& entries, DecimalSeparator separator) {
+    TextWindow window(entries, separator);
     CaseResult result;
     CommandOutcome outcome;
     try {
@@ -35,6 +34,14 @@ CaseResult RunCase(std::string_view amount, std::string_view days, std::string_v
     result.endkapital = outcome.result.Endkapital;
     result.exactZinsertrag = outcome.result.Zinsertrag;
     result.exactRendite = outcome.result.Rendite;
+    return result;
+}
+
+CaseResult MalformedLine(std::size_t count) {
+    CaseResult result;
+    result.kind = CaseResult::Kind::Failed;
+    result.message = "Zeile ungültig: " + std::to_string(EntryCount) +
+                     " durch TAB getrennte Texte erwartet, " + std::to_string(count) + " gefunden";
     return result;
 }
 

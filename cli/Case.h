@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace ostavel::cli {
 
@@ -23,11 +22,13 @@ struct CaseResult {
     Extended exactRendite;
     // Warned
     Warning warning{};
-    // Warned and Failed: the text the box shows
+    // Warned and Failed: the text the box shows, or what is wrong with a line
     std::string message;
 };
 
-CaseResult RunCase(std::string_view amount, std::string_view days, std::string_view rate,
-                   std::string_view interval, DecimalSeparator separator);
+CaseResult RunCase(const EntryTexts& entries, DecimalSeparator separator);
+
+// A batch line that does not hold one text for each entry, `count` in all.
+CaseResult MalformedLine(std::size_t count);
 
 } // namespace ostavel::cli

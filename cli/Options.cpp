@@ -4,6 +4,8 @@
 
 #include "cli/Case.h"
 
+#include <string>
+
 #include <string_view>
 
 namespace ostavel::cli {
@@ -17,12 +19,6 @@ constexpr std::string_view SeparatorOption = "--separator";
 bool isPrintable(char32_t c) {
     return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0);
 }
-
-// Characters that already mean something in a number text (the scanner's
-// digits, signs, exponent letters and spaces) or in a batch line (TAB, CR,
-// LF). As separator they would make a text read two ways: "5E02" from
-// --separator=E reads back as 500.
-constexpr std::u32string_view TakenCharacters = U"0123456789+-Ee \t\r\n";
 
 // The length of the UTF-8 character that starts with this byte, or 0 where
 // no character starts with it.
@@ -75,6 +71,44 @@ std::string quoted(std::string_view word) {
 
 } // namespace
 
+std::string EntryNameList() {
+    std::string list;
+    for (const std::string_view name : EntryNames) {
+        if (!list.empty())
+            list += ' ';
+        list += name;
+    }
+    return list;
+}
+
+std::string DescribeTakenCharacters(std::string_view digits, std::string_view conjunction) {
+    std::vector<std::string> words;
+    for (const char32_t c : TakenCharacters) {
+        const bool digit = c >= U'0' && c <= U'9';
+        if (digit && !words.empty() && words.back() == digits)
+            continue;
+        if (digit)
+            words.emplace_back(digits);
+        else if (c == U' ')
+            words.emplace_back("space");
+        else if (c == U'\t')
+            words.emplace_back("TAB");
+        else if (c == U'\r')
+            words.emplace_back("CR");
+        else if (c == U'\n')
+            words.emplace_back("LF");
+        else
+            words.push_back("'" + Utf8(c) + "'");
+    }
+    std::string text;
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        if (k > 0)
+            text += k + 1 == words.size() ? " " + std::string(conjunction) + " " : ", ";
+        text += words[k];
+    }
+    return text;
+}
+
 std::variant<CommandLine, WrongUse> ParseCommandLine(const std::vector<std::string>& words,
                                                      DecimalSeparator localeSeparator) {
     CommandLine line;
@@ -85,9 +119,9 @@ std::variant<CommandLine, WrongUse> ParseCommandLine(const std::vector<std::stri
     auto setSeparator = [&](std::string_view text) -> std::optional<WrongUse> {
         const auto c = SingleCharacter(text);
         if (c && TakenCharacters.find(*c) != std::u32string_view::npos)
-            return WrongUse{"the separator cannot be " + quoted(text) +
-                            ": digits, '+', '-', 'E', 'e', space, TAB, CR and LF already "
-                            "have a meaning in a number or a batch line"};
+            return WrongUse{"the separator cannot be " + quoted(text) + ": " +
+                            DescribeTakenCharacters("digits", "and") +
+                            " already have a meaning in a number or a batch line"};
         if (!c || !isPrintable(*c))
             return WrongUse{"the separator must be exactly one printable character, not " +
                             quoted(text)};
@@ -132,9 +166,8 @@ std::variant<CommandLine, WrongUse> ParseCommandLine(const std::vector<std::stri
         return line;
     }
     if (line.texts.size() != EntryCount)
-        return WrongUse{"expected " + std::to_string(EntryCount) +
-                        " texts AMOUNT DAYS RATE INTERVAL, got " +
-                        std::to_string(line.texts.size())};
+        return WrongUse{"expected " + std::to_string(EntryCount) + " texts " + EntryNameList() +
+                        ", got " + std::to_string(line.texts.size())};
     return line;
 }
 

@@ -3,12 +3,41 @@
 #pragma once
 
 #include "calc/NumberText.h"
+#include "calc/Window.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 namespace ostavel::cli {
+
+// The names of the entries' texts on the command line, in the order of the
+// entries.
+inline constexpr std::array<std::string_view, EntryCount> EntryNames{
+    {"AMOUNT", "DAYS", "RATE", "INTERVAL"}};
+static_assert(
+    [] {
+        for (const std::string_view name : EntryNames)
+            if (name.empty())
+                return false;
+        return true;
+    }(),
+    "every entry has its name");
+
+// The names joined by spaces: "AMOUNT DAYS RATE INTERVAL".
+std::string EntryNameList();
+
+// Characters that already mean something in a number text (the scanner's
+// digits, signs, exponent letters and spaces) or in a batch line (TAB, CR,
+// LF). As separator they would make a text read two ways: "5E02" from
+// --separator=E reads back as 500.
+inline constexpr std::u32string_view TakenCharacters = U"0123456789+-Ee \t\r\n";
+
+// TakenCharacters in words, the digits as `digits` and the last two joined
+// by `conjunction`: "digits, '+', '-', 'E', 'e', space, TAB, CR and LF".
+std::string DescribeTakenCharacters(std::string_view digits, std::string_view conjunction);
 
 // How the cases are computed and written.
 struct Options {
@@ -19,7 +48,7 @@ struct Options {
 struct CommandLine {
     enum class Mode { Single, Batch, Help, Version } mode = Mode::Single;
     Options options;
-    std::vector<std::string> texts; // AMOUNT DAYS RATE INTERVAL in single mode
+    std::vector<std::string> texts; // the entries' texts in single mode
 };
 
 // What is wrong with a command line, in one line of words.

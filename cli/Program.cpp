@@ -9,6 +9,9 @@
 #include "cli/Record.h"
 #include "cli/StandardStreams.h"
 
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <istream>
 #include <ostream>
 
@@ -16,64 +19,128 @@ namespace ostavel::cli {
 
 namespace {
 
-// The INTERVAL lines of the usage text: the names of the interval list,
-// wrapped before the 80th column.
-std::string intervalLines() {
-    constexpr std::size_t Width = 79;
-    const std::string indent(12, ' ');
-    std::string text = "  INTERVAL  crediting interval:";
-    std::size_t column = text.size();
-    const auto add = [&](std::string_view word) {
+// Lines of the usage text are wrapped before the 80th column.
+constexpr std::size_t UsageWidth = 79;
+
+// `head` (the start of the first line), then the words of `body`, wrapped so
+// that the lines after the first start at column `indent`.
+std::string wrapped(std::string_view head, std::string_view body, std::size_t indent) {
+    std::string text(head);
+    std::size_t column = head.size();
+    bool lineStart = true; // no word on this line yet
+    std::size_t start = 0;
+    while (start < body.size()) {
+        std::size_t end = body.find(' ', start);
+        if (end == std::string_view::npos)
+            end = body.size();
+        const std::string_view word = body.substr(start, end - start);
+        start = end + 1;
         std::size_t length = 0; // in characters, not bytes
         for (const char c : word)
             length += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-        if (column + 1 + length > Width) {
-            text += "\n" + indent;
-            column = indent.size();
-        } else {
+        if (!lineStart && column + 1 + length > UsageWidth) {
+            text += "\n" + std::string(indent, ' ');
+            column = indent;
+            lineStart = true;
+        }
+        if (!lineStart) {
             text += ' ';
             ++column;
         }
         text += word;
         column += length;
-    };
-    for (const auto& art : Zinsverrechnungsarten)
-        add(std::string(art.Text) + ",");
-    for (const std::string_view word : {"or", "\"\"", "for", "none"})
-        add(word);
+        lineStart = false;
+    }
     return text + "\n";
+}
+
+// A bound as the shortest plain decimal that reads back as the same double.
+std::string decimal(double value) {
+    for (int digits = 0;; ++digits) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*f", digits, value);
+        if (std::strtod(text, nullptr) == value)
+            return text;
+    }
+}
+
+// The annual rate in percent of a daily rate, on the 360-day year, to three
+// significant digits: the bound itself is the daily rate.
+std::string annualPercent(double dailyRate) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3g", dailyRate * 36000);
+    return text;
+}
+
+// What each entry's text is, in the order of the entries.
+std::array<std::string, EntryCount> entryDescriptions() {
+    std::string intervals;
+    for (const auto& art : Zinsverrechnungsarten)
+        intervals += std::string(intervals.empty() ? "" : ", ") + std::string(art.Text);
+    const auto warning = [](Control entry) {
+        for (const WarningInfo& info : Warnings)
+            if (info.control == entry)
+                return std::to_string(static_cast<int>(info.number));
+        return std::string();
+    };
+    return {
+        "amount invested in euros, at least " + decimal(LowestAmount),
+        "duration in days, " + IntToStr(LowestDuration) + " to " + IntToStr(HighestDuration) +
+            "; decimals are cut off",
+        "nominal interest rate in percent a year, from about " + annualPercent(LowestDailyRate) +
+            " (a daily rate of at least " + decimal(LowestDailyRate) + ") to " +
+            annualPercent(HighestDailyRate),
+        "crediting interval: " + intervals + "; \"\" (none chosen) is refused with warning " +
+            warning(Control::Zinsverrechnung),
+    };
+}
+
+std::string usageText() {
+    constexpr std::size_t EntryIndent = 12;
+    constexpr std::size_t OptionIndent = 18;
+    const std::string options = "[--separator=C | --separator C] [--exact]";
+    std::string text = "Usage: ostavel-calc " + options + " " + EntryNameList() + "\n" +
+                       "  or:  ostavel-calc " + options + " --batch\n" +
+                       "Compute the interest earned and the yield of a savings deposit, as the\n"
+                       "Ostavel window does.\n"
+                       "\n";
+    const auto descriptions = entryDescriptions();
+    for (std::size_t k = 0; k < EntryCount; ++k) {
+        std::string head = "  " + std::string(EntryNames[k]);
+        head.resize(EntryIndent, ' ');
+        text += wrapped(head, descriptions[k], EntryIndent);
+    }
+    text += "\n"
+            "  --separator=C, --separator C\n" +
+            wrapped(std::string(OptionIndent, ' '),
+                    "the decimal separator, one character other than " +
+                        DescribeTakenCharacters("a digit", "or"),
+                    OptionIndent) +
+            std::string(OptionIndent, ' ') + "(default: the one of the user's locale)\n" +
+            "  --exact         also print the end capital and the exact values\n" +
+            wrapped("  --batch         ",
+                    "read one case a line from standard input, its texts separated by "
+                    "TAB, and answer each with one line",
+                    OptionIndent) +
+            "  -h, --help      display this help and exit\n"
+            "  -V, --version   output version information and exit\n"
+            "  --              end the options, so that a text such as --5 can follow\n"
+            "\n"
+            "Exit status: 0 computed (batch: every line answered, whatever its answer),\n"
+            "1 refused with a warning, 2 wrong use, 3 computation error (overflow),\n"
+            "4 input or output error. The batch lines that were not computed are those\n"
+            "not answered with ok; to count them:\n"
+            "  ostavel-calc --batch < cases.tsv | grep -c -v '^ok'\n";
+    return text;
 }
 
 } // namespace
 
-const std::string UsageText =
-    "Usage: ostavel-calc [--separator=C | --separator C] [--exact] AMOUNT DAYS RATE INTERVAL\n"
-    "  or:  ostavel-calc [--separator=C | --separator C] [--exact] --batch\n"
-    "Compute the interest earned and the yield of a savings deposit, as the\n"
-    "Ostavel window does.\n"
-    "\n"
-    "  AMOUNT    amount invested in euros, at least 1\n"
-    "  DAYS      duration in days, 1 to 50000; decimals are cut off\n"
-    "  RATE      nominal interest rate in percent a year\n" +
-    intervalLines() +
-    "\n"
-    "  --separator=C, --separator C\n"
-    "                  the decimal separator, one character other than a digit,\n"
-    "                  '+', '-', 'E', 'e', space, TAB, CR or LF\n"
-    "                  (default: the one of the user's locale)\n"
-    "  --exact         also print the end capital and the exact values\n"
-    "  --batch         read one case a line from standard input, the four texts\n"
-    "                  separated by TAB, and answer each with one line\n"
-    "  -h, --help      display this help and exit\n"
-    "  -V, --version   output version information and exit\n"
-    "  --              end the options, so that a text such as --5 can follow\n"
-    "\n"
-    "Exit status: 0 computed (batch: every line answered), 1 refused with a\n"
-    "warning, 2 wrong use, 3 computation error (overflow), 4 input or output error.\n";
+const std::string UsageText = usageText();
 
 std::string VersionText() {
     return "ostavel-calc " OSTAVEL_VERSION "\n"
-           "Copyright (C) The Ostavel developers\n"
+           "Copyright (C) 2026 The Ostavel developers\n"
            "License GPL-3.0-or-later <https://gnu.org/licenses/gpl.html>\n"
            "This is free software: you are free to change and redistribute it.\n"
            "There is NO WARRANTY, to the extent permitted by law.\n";
@@ -94,20 +161,24 @@ std::string withLineEnds(std::string_view text, std::string_view lineEnd) {
 
 int runSingleCase(const CommandLine& line, std::ostream& out, std::ostream& err,
                   std::string_view lineEnd) {
-    const auto& t = line.texts;
-    const CaseResult r = RunCase(t[0], t[1], t[2], t[3], line.options.separator);
+    EntryTexts entries;
+    for (std::size_t k = 0; k < EntryCount; ++k)
+        entries[k] = line.texts[k];
+    const CaseResult r = RunCase(entries, line.options.separator);
+    std::string answer;
+    AppendRecord(answer, r, line.options.exact, Layout::SingleCase, lineEnd);
     switch (r.kind) {
     case CaseResult::Kind::Computed:
-        out << SingleCaseRecord(r, line.options.exact, lineEnd);
+        out << answer;
         out.flush();
         return ExitSuccess;
     case CaseResult::Kind::Warned:
-        err << r.message << lineEnd;
+        err << answer;
         return ExitRefused;
     case CaseResult::Kind::Failed:
         break;
     }
-    err << r.message << lineEnd;
+    err << answer;
     return ExitComputationError;
 }
 

@@ -10,80 +10,86 @@ namespace ostavel::cli {
 
 namespace {
 
+using Kind = CaseResult::Kind;
+
+// Where a field is written.
+enum class Shown {
+    Always,
+    Exact,    // with --exact only
+    BatchOnly // not in single-case mode
+};
+
+// One field of a case's answer.
+struct Field {
+    Kind kind;             // the kind of case it belongs to
+    std::string_view name; // "name: " before it in single-case mode; "" for none
+    Shown shown;
+    void (*append)(std::string& text, const CaseResult& result);
+};
+
 void appendShortestDouble(std::string& text, double value) {
     std::array<char, 64> buffer;
-    const auto result = to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    text.append(buffer.data(), result.ptr);
+    const auto written = to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    text.append(buffer.data(), written.ptr);
 }
 
-std::string shortestDouble(double value) {
-    std::string text;
-    appendShortestDouble(text, value);
-    return text;
+// The answer's fields, in order.
+constexpr std::array<Field, 9> Fields{{
+    {Kind::Computed, "Anlagedauer", Shown::Always,
+     [](std::string& t, const CaseResult& r) { t += r.days; }},
+    {Kind::Computed, "Zinsertrag", Shown::Always,
+     [](std::string& t, const CaseResult& r) { t += r.zinsertrag; }},
+    {Kind::Computed, "Rendite", Shown::Always,
+     [](std::string& t, const CaseResult& r) { t += r.rendite; }},
+    {Kind::Computed, "Endkapital", Shown::Exact,
+     [](std::string& t, const CaseResult& r) { appendShortestDouble(t, r.endkapital); }},
+    {Kind::Computed, "Zinsertrag exakt", Shown::Exact,
+     [](std::string& t, const CaseResult& r) { t += FormatExtendedExact(r.exactZinsertrag); }},
+    {Kind::Computed, "Rendite exakt", Shown::Exact,
+     [](std::string& t, const CaseResult& r) { t += FormatExtendedExact(r.exactRendite); }},
+    {Kind::Warned, "", Shown::BatchOnly,
+     [](std::string& t, const CaseResult& r) { t += std::to_string(static_cast<int>(r.warning)); }},
+    {Kind::Warned, "", Shown::Always, [](std::string& t, const CaseResult& r) { t += r.message; }},
+    {Kind::Failed, "", Shown::Always, [](std::string& t, const CaseResult& r) { t += r.message; }},
+}};
+
+// The kind of case as batch mode names it.
+std::string_view kindName(Kind kind) {
+    switch (kind) {
+    case Kind::Computed:
+        return "ok";
+    case Kind::Warned:
+        return "warning";
+    case Kind::Failed:
+        break;
+    }
+    return "error";
 }
 
 } // namespace
 
-std::vector<Field> ComputedFields(const CaseResult& result, bool exact) {
-    std::vector<Field> fields{
-        {"Anlagedauer", result.days},
-        {"Zinsertrag", result.zinsertrag},
-        {"Rendite", result.rendite},
-    };
-    if (exact) {
-        fields.push_back({"Endkapital", shortestDouble(result.endkapital)});
-        fields.push_back({"Zinsertrag exakt", FormatExtendedExact(result.exactZinsertrag)});
-        fields.push_back({"Rendite exakt", FormatExtendedExact(result.exactRendite)});
-    }
-    return fields;
-}
-
-std::string BatchRecord(const CaseResult& result, bool exact) {
-    std::string line;
-    AppendBatchRecord(line, result, exact);
-    return line;
-}
-
-void AppendBatchRecord(std::string& line, const CaseResult& result, bool exact) {
-    switch (result.kind) {
-    case CaseResult::Kind::Computed:
-        line += "ok\t";
-        line += result.days;
-        line += '\t';
-        line += result.zinsertrag;
-        line += '\t';
-        line += result.rendite;
-        if (exact) {
-            line += '\t';
-            appendShortestDouble(line, result.endkapital);
-            line += '\t';
-            line += FormatExtendedExact(result.exactZinsertrag);
-            line += '\t';
-            line += FormatExtendedExact(result.exactRendite);
+void AppendRecord(std::string& text, const CaseResult& result, bool exact, Layout layout,
+                  std::string_view lineEnd) {
+    const bool batch = layout == Layout::Batch;
+    if (batch)
+        text += kindName(result.kind);
+    for (const Field& field : Fields) {
+        if (field.kind != result.kind)
+            continue;
+        if ((field.shown == Shown::Exact && !exact) || (field.shown == Shown::BatchOnly && !batch))
+            continue;
+        if (batch) {
+            text += '\t';
+            field.append(text, result);
+            continue;
         }
-        return;
-    case CaseResult::Kind::Warned:
-        line += "warning\t";
-        line += std::to_string(static_cast<int>(result.warning));
-        line += '\t';
-        line += result.message;
-        return;
-    case CaseResult::Kind::Failed:
-        break;
+        if (!field.name.empty()) {
+            text += field.name;
+            text += ": ";
+        }
+        field.append(text, result);
+        text += lineEnd;
     }
-    line += "error\t";
-    line += result.message;
-}
-
-std::string SingleCaseRecord(const CaseResult& result, bool exact, std::string_view lineEnd) {
-    std::string lines;
-    for (const Field& field : ComputedFields(result, exact)) {
-        lines += field.name;
-        lines += ": ";
-        lines += field.value;
-        lines += lineEnd;
-    }
-    return lines;
 }
 
 } // namespace ostavel::cli

@@ -6,31 +6,20 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace ostavel::cli {
 
-// One value of a computed case's answer, with the name single-case mode shows.
-struct Field {
-    std::string_view name;
-    std::string value;
-};
+// How a case's answer is written: single-case mode gives each field a line
+// of its own, "name: value" where the field has a name; batch mode gives the
+// case one line, its kind ("ok", "warning", "error") and the fields after it,
+// each after a TAB.
+enum class Layout { SingleCase, Batch };
 
-// The answer of a computed case, in order: the day count as written back,
-// the interest earned and the yield as the window shows them, and with
-// `exact` the end capital (the shortest text that reads back as the same
-// double) and the two extended values with 21 significant digits.
-std::vector<Field> ComputedFields(const CaseResult& result, bool exact);
-
-// Batch mode's answer line (without its line end), fields separated by TAB:
-// "ok" and the values, "warning", the number and the message, or "error" and
-// the message.
-std::string BatchRecord(const CaseResult& result, bool exact);
-
-// BatchRecord appended to `line`.
-void AppendBatchRecord(std::string& line, const CaseResult& result, bool exact);
-
-// Single-case mode's answer of a computed case: "name: value" lines.
-std::string SingleCaseRecord(const CaseResult& result, bool exact, std::string_view lineEnd);
+// Appends the answer to `result`; with `exact` a computed case has the end
+// capital (the shortest text that reads back as the same double) and the two
+// extended values with 21 significant digits as well. In single-case mode
+// every line ends with `lineEnd`; a batch line gets no line end.
+void AppendRecord(std::string& text, const CaseResult& result, bool exact, Layout layout,
+                  std::string_view lineEnd = "\n");
 
 } // namespace ostavel::cli

@@ -11,6 +11,7 @@
 #include "calc/TextWindow.h"
 #include "tests/support/RecordingWindow.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -19,8 +20,13 @@ using ostavel::Control;
 
 using testsupport::RecordingWindow;
 
-std::string describe(const std::array<std::string, 4>& entries) {
-    return "[" + entries[0] + "] [" + entries[1] + "] [" + entries[2] + "] [" + entries[3] + "]";
+using Entries = std::array<std::string, ostavel::EntryCount>;
+
+std::string describe(const Entries& entries) {
+    std::string text;
+    for (const std::string& entry : entries)
+        text += (text.empty() ? "[" : " [") + entry + "]";
+    return text;
 }
 
 } // namespace
@@ -29,20 +35,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using Kind = testsupport::WindowCall::Kind;
     fuzz::initOnce();
     const fuzz::DecimalSeparator separator = fuzz::takeSeparator(data, size);
-    // Four texts separated by NUL bytes; the last one takes the rest.
-    std::array<std::string, 4> entries;
+    // The entries' texts separated by NUL bytes; the last one takes the rest.
+    Entries entries;
     std::string_view rest(reinterpret_cast<const char*>(data), size);
-    for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t k = 0; k + 1 < entries.size(); ++k) {
         const std::size_t end = rest.find('\0');
         entries[k] = std::string(rest.substr(0, end));
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
     }
-    entries[3] = std::string(rest);
+    entries.back() = std::string(rest);
     const std::string what = describe(entries);
 
     const reference::Expected want =
         reference::expectCommand(entries[0], entries[1], entries[2], entries[3], separator);
-    RecordingWindow window(entries[0], entries[1], entries[2], entries[3], separator);
+    ostavel::EntryTexts texts;
+    std::copy(entries.begin(), entries.end(), texts.begin());
+    RecordingWindow window(texts, separator);
     std::optional<ostavel::CommandOutcome> outcome;
     try {
         outcome = ostavel::Berechnen(window);

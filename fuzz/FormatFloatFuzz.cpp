@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: The Ostavel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// FormatFloat("0.00", ...) on any finite extended value with any separator:
+// FormatFloat(...) on any finite extended value with any separator:
 // the text has the pattern's shape and says what the rules say.
 //
 // After the separator's byte, ten bytes are the value's bits. Shorter inputs
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     char shown[64];
     std::snprintf(shown, sizeof shown, "%La", value);
-    const std::string text = ostavel::FormatFloat("0.00", x87::toExtended(value), separator);
+    const std::string text = ostavel::FormatFloat(x87::toExtended(value), separator);
     FUZZ_CHECK(reference::hasResultShape(text, separator), text + " for " + shown);
     const std::string want = reference::writeTwoDecimals(value, separator);
     FUZZ_CHECK(text == want, text + " for " + shown + ", expected " + want);

@@ -7,9 +7,8 @@
 // --help and --version, the three lines and 0 for a computed case, the
 // warning and 1, the overflow and 3, one answer per line in batch mode.
 
-#include "Fuzz.h"
+#include "BatchAnswer.h"
 
-#include "cli/Batch.h"
 #include "cli/Program.h"
 
 #include <sstream>
@@ -115,19 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Use::Version:
         FUZZ_CHECK(code == 0 && e.empty() && o.starts_with("ostavel-calc "), what);
         return 0;
-    case Use::Batch: {
+    case Use::Batch:
         FUZZ_CHECK(code == 0 && e.empty(), what);
-        std::istringstream lines(input);
-        std::string line, expected;
-        for (bool first = true; std::getline(lines, line); first = false) {
-            // A byte-order mark is skipped at the very start only.
-            if (first && line.starts_with("\xEF\xBB\xBF"))
-                line.erase(0, 3);
-            expected += ostavel::cli::AnswerBatchLine(line, options) + "\n";
-        }
-        FUZZ_CHECK(o == expected, what);
+        fuzz::checkBatchOutput(input, o, options);
         return 0;
-    }
     case Use::Single:
         break;
     }

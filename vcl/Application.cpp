@@ -77,7 +77,7 @@ void TApplication::DestroyForms() {
 }
 
 void TApplication::Run() {
-    if (MainForm_ && ShowMainForm_)
+    if (MainForm_)
         MainForm_->Show();
     while (!Terminated_)
         HandleMessage();

@@ -102,7 +102,6 @@ private:
     QString Title_;
     TForm* MainForm_ = nullptr;
     std::vector<TForm*> Forms_; // owned, in order of creation
-    bool ShowMainForm_ = true;
     bool Terminated_ = false;
 };
 

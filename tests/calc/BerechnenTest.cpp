@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(Command, RoadOfOneCalculation) {
-    RecordingWindow w("500", "360", "1,00", "monatlich");
+    RecordingWindow w({"500", "360", "1,00", "monatlich"});
     const auto outcome = Berechnen(w);
     EXPECT_EQ(outcome.kind, CommandOutcome::Kind::Computed);
     EXPECT_EQ(w.log(), (Log{"read Anlagebetrag", "read Anlagedauer", "write Anlagedauer 360",
@@ -55,7 +55,7 @@ class Refuses : public Command, public ::testing::WithParamInterface<Refusal> {}
 
 TEST_P(Refuses, WithTheEntrysWarningRestoreAndFocus) {
     const Refusal& c = GetParam();
-    RecordingWindow w(c.amount, c.days, c.rate, c.interval);
+    RecordingWindow w({c.amount, c.days, c.rate, c.interval});
     const auto outcome = Berechnen(w);
     EXPECT_EQ(outcome.kind, CommandOutcome::Kind::Warned);
     EXPECT_EQ(w.log(), c.log);
@@ -145,7 +145,7 @@ class Accepts : public Command, public ::testing::WithParamInterface<Accepted> {
 
 TEST_P(Accepts, AndComputes) {
     const Accepted& c = GetParam();
-    RecordingWindow w(c.amount, c.days, c.rate, c.interval);
+    RecordingWindow w({c.amount, c.days, c.rate, c.interval});
     EXPECT_EQ(Berechnen(w).kind, CommandOutcome::Kind::Computed);
     EXPECT_EQ(w.text(Control::Anlagedauer), c.writtenDays);
     ASSERT_FALSE(w.log().empty());
@@ -174,13 +174,13 @@ TEST_F(Command, RateBoundsAreTheDoublesNearestTheirDailyRates) {
 }
 
 TEST_F(Command, OtherSeparatorReadsWritesAndRestoresWithIt) {
-    RecordingWindow ok("500", "360", "1.00", "monatlich", '.');
+    RecordingWindow ok({"500", "360", "1.00", "monatlich"}, '.');
     Berechnen(ok);
     EXPECT_EQ(ok.text(Control::Zinsertrag), "5.02");
     EXPECT_EQ(ok.text(Control::EffZinssatz), "1.00");
 
     // The restored default is one the command itself accepts afterwards.
-    RecordingWindow w("500", "360", "1,00", "monatlich", '.');
+    RecordingWindow w({"500", "360", "1,00", "monatlich"}, '.');
     EXPECT_EQ(Berechnen(w).kind, CommandOutcome::Kind::Warned);
     EXPECT_EQ(w.text(Control::Zinssatz), "1.00");
     EXPECT_EQ(Berechnen(w).kind, CommandOutcome::Kind::Computed);
@@ -189,8 +189,8 @@ TEST_F(Command, OtherSeparatorReadsWritesAndRestoresWithIt) {
 
 TEST_F(Command, OverflowLeavesBeforeAnyResultAndWithoutBeep) {
     for (const char* amount : {"1e308", "1e300"}) {
-        RecordingWindow w(amount, amount == std::string("1e308") ? "360" : "5e4", "90",
-                          "monatlich");
+        RecordingWindow w(
+            {amount, amount == std::string("1e308") ? "360" : "5e4", "90", "monatlich"});
         try {
             Berechnen(w);
             FAIL() << amount;
@@ -206,7 +206,7 @@ TEST_F(Command, OverflowLeavesBeforeAnyResultAndWithoutBeep) {
 }
 
 TEST_F(Command, LargestGrowthDoesNotOverflow) {
-    RecordingWindow w("1", "50000", "90", "monatlich");
+    RecordingWindow w({"1", "50000", "90", "monatlich"});
     const auto outcome = Berechnen(w);
     ASSERT_EQ(outcome.kind, CommandOutcome::Kind::Computed);
     EXPECT_EQ(outcome.result.Endkapital, 2.2268488627830657e52);
@@ -214,7 +214,7 @@ TEST_F(Command, LargestGrowthDoesNotOverflow) {
 }
 
 TEST_F(Command, FailedRunKeepsEarlierResults) {
-    RecordingWindow w("500", "360", "1,00", "monatlich");
+    RecordingWindow w({"500", "360", "1,00", "monatlich"});
     Berechnen(w);
     w.text(Control::Anlagebetrag) = "abc";
     Berechnen(w);

@@ -45,7 +45,7 @@ class FormatFloatEdge : public ::testing::TestWithParam<Edge> {};
 TEST_P(FormatFloatEdge, WritesTheTextOfTheRule) {
     const Edge& e = GetParam();
     const Extended value = Extended::fromBits(e.negative, e.biasedExponent, e.significand);
-    EXPECT_EQ(FormatFloat("0.00", value, ','), e.text);
+    EXPECT_EQ(FormatFloat(value, ','), e.text);
 }
 
 // clang-format off

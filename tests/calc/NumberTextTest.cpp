@@ -164,7 +164,7 @@ class WritesTwoDecimals : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(WritesTwoDecimals, ByThePattern) {
     const auto& c = GetParam();
-    EXPECT_EQ(FormatFloat("0.00", c.value, ','), c.text) << bits(c.value);
+    EXPECT_EQ(FormatFloat(c.value, ','), c.text) << bits(c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,13 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(FormatFloat, WritesTheSeparatorInForceAndSpecialValues) {
-    EXPECT_EQ(FormatFloat("0.00", Extended(5.02298), '.'), "5.02");
-    EXPECT_EQ(FormatFloat("0.00", Extended(1.5e20), '.'), "1.5E20");
-    EXPECT_EQ(FormatFloat("0.00", Extended(0.5), U'\u066B'), "0\u066B50");
-    EXPECT_EQ(FormatFloat("0.00", X(false, 0x7FFF, Top), ','), "INF");
-    EXPECT_EQ(FormatFloat("0.00", X(true, 0x7FFF, Top), ','), "-INF");
-    EXPECT_EQ(FormatFloat("0.00", X(false, 0x7FFF, Top | Top >> 1), ','), "NAN"); // quiet NaN
-    EXPECT_THROW(FormatFloat("0.000", Extended(1.0), ','), std::invalid_argument);
+    EXPECT_EQ(FormatFloat(Extended(5.02298), '.'), "5.02");
+    EXPECT_EQ(FormatFloat(Extended(1.5e20), '.'), "1.5E20");
+    EXPECT_EQ(FormatFloat(Extended(0.5), U'\u066B'), "0\u066B50");
+    EXPECT_EQ(FormatFloat(X(false, 0x7FFF, Top), ','), "INF");
+    EXPECT_EQ(FormatFloat(X(true, 0x7FFF, Top), ','), "-INF");
+    EXPECT_EQ(FormatFloat(X(false, 0x7FFF, Top | Top >> 1), ','), "NAN"); // quiet NaN
 }
 
 TEST(IntToStr, WritesPlainDigits) {

@@ -122,20 +122,28 @@ TEST(Controls, DefaultsTakeTheSeparatorInForce) {
     EXPECT_EQ(WithSeparator("jährlich", U'\u00B7'), "jährlich");
 }
 
-TEST(Controls, EveryWarningBelongsToItsEntry) {
-    // The entries come first, numbered by their warnings in checking order.
-    ASSERT_GT(EntryCount, 0u);
-    for (std::size_t k = 0; k < Controls.size(); ++k)
-        EXPECT_EQ(Controls[k].warning.has_value(), k < EntryCount) << Controls[k].Name;
-    for (std::size_t k = 0; k < EntryCount; ++k)
-        EXPECT_EQ(static_cast<std::size_t>(*Controls[k].warning), k + 1) << Controls[k].Name;
-    for (const ControlInfo& info : Controls) {
-        EXPECT_EQ(info.warning.has_value(), !info.WarningMessage.empty()) << info.Name;
-        if (info.warning) {
-            EXPECT_EQ(ControlOf(*info.warning), info.control);
-            EXPECT_EQ(WarningMessage(*info.warning), info.WarningMessage);
-        }
+TEST(Warnings, AreTheFourOfTheCommandInCheckingOrder) {
+    // Number, entry and message of each warning, as the command shows them.
+    struct Expected {
+        int number;
+        Control entry;
+        std::string_view message;
+    };
+    const std::vector<Expected> expected{
+        {1, Control::Anlagebetrag, "Anlage-Betrag ungültig!"},
+        {2, Control::Anlagedauer, "Anlage-Dauer ungültig!"},
+        {3, Control::Zinssatz, "Zinssatz ungültig!"},
+        {4, Control::Zinsverrechnung, "Bitte Zinsverrechnung auswählen!"},
+    };
+    ASSERT_EQ(Warnings.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(static_cast<int>(Warnings[k].number), expected[k].number);
+        EXPECT_EQ(Warnings[k].control, expected[k].entry) << expected[k].number;
+        EXPECT_EQ(Warnings[k].Message, expected[k].message);
+        EXPECT_EQ(&Info(Warnings[k].number), &Warnings[k]);
     }
+    // The entries are the four controls the user fills in.
+    EXPECT_EQ(EntryCount, 4u);
 }
 
 } // namespace

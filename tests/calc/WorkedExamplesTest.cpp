@@ -55,8 +55,8 @@ TEST_P(WorkedExamples, MatchToTheLastBit) {
     EXPECT_EQ(shortest(z.Endkapital), row.endkapital);
     EXPECT_EQ(FormatExtendedExact(z.Zinsertrag), row.zinsertrag);
     EXPECT_EQ(FormatExtendedExact(z.Rendite), row.rendite);
-    EXPECT_EQ(FormatFloat("0.00", z.Zinsertrag, ','), row.shownZinsertrag);
-    EXPECT_EQ(FormatFloat("0.00", z.Rendite, ','), row.shownRendite);
+    EXPECT_EQ(FormatFloat(z.Zinsertrag, ','), row.shownZinsertrag);
+    EXPECT_EQ(FormatFloat(z.Rendite, ','), row.shownRendite);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -169,13 +169,27 @@ TEST(Zinsberechnung, OverflowRaisesAndReturnsNothing) {
 
 TEST(Zinsberechnung, LongestTermRunsTheLastIncompletePeriod) {
     InitFloatEnvironment();
-    // At 50000 days m is 20, 50, 140, 320: the end capital differs from the
-    // capital of the last full period by m days of simple interest.
-    for (int T : {30, 90, 180, 360}) {
-        const double r = rateOf("5");
-        const double full = Zinsberechnung(200, 50000 - 50000 % T, r, T).Endkapital;
-        const double D = dbl(ext(r) * full);
-        EXPECT_EQ(Zinsberechnung(200, 50000, r, T).Endkapital, dbl(ext(50000 % T) * D + full)) << T;
+    // 200 EUR at 5 percent. At 50000 days m is 20, 50, 140, 320: the end
+    // capital is the capital of the last full period (day 50000 - m) plus m
+    // days of simple interest on it. Both values come from the x87 unit
+    // running the algorithm as written (64-bit precision control, every
+    // store a double); the half-yearly one is worked example row 11.
+    struct Case {
+        std::int32_t T;
+        double lastFullPeriod; // Endkapital at day 50000 - m
+        double endkapital;     // at day 50000
+    };
+    const Case cases[] = {
+        {30, 0x1.8e50144266567p+17, 0x1.8f6b52e4b7b04p+17},
+        {90, 0x1.817b148e7e84cp+17, 0x1.84286124d12cdp+17},
+        {180, 0x1.6cfb3de226c2dp+17, 0x1.741409c0dc231p+17},
+        {360, 0x1.4801d45ddc0dap+17, 0x1.5695d26d68ad8p+17},
+    };
+    const double r = rateOf("5");
+    for (const Case& c : cases) {
+        EXPECT_EQ(Zinsberechnung(200, 50000 - 50000 % c.T, r, c.T).Endkapital, c.lastFullPeriod)
+            << c.T;
+        EXPECT_EQ(Zinsberechnung(200, 50000, r, c.T).Endkapital, c.endkapital) << c.T;
     }
 }
 

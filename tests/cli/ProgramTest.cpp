@@ -147,16 +147,27 @@ TEST(HelpAndVersion, GoToStandardOutputAndSucceed) {
     for (const char* name : {"AMOUNT", "DAYS", "RATE", "INTERVAL", "--separator=C", "--separator C",
                              "--exact", "--batch", "--version"})
         EXPECT_NE(std::string(cli::UsageText).find(name), std::string::npos) << name;
-    // Every interval the command accepts, as the window lists it.
-    for (const auto& art : ostavel::Zinsverrechnungsarten)
-        EXPECT_NE(cli::UsageText.find(std::string(art.Text) + ","), std::string::npos) << art.Text;
+    // The bounds of the checks, every interval the command accepts, the
+    // separators it refuses and what the exit status says of a batch, as the
+    // manual page has them too.
+    for (const char* words :
+         {"AMOUNT    amount invested in euros, at least 1\n",
+          "DAYS      duration in days, 1 to 50000;", "from about 0.00108 (a\n",
+          "daily rate of at least 0.00000003) to 90\n",
+          "crediting interval: monatlich, vierteljährlich, halbjährlich,\n"
+          "            jährlich; \"\" (none chosen) is refused with warning 4\n",
+          "one character other than a digit, '+',\n"
+          "                  '-', 'E', 'e', space, TAB, CR or LF\n",
+          "0 computed (batch: every line answered, whatever its answer)",
+          "  ostavel-calc --batch < cases.tsv | grep -c -v '^ok'\n"})
+        EXPECT_NE(cli::UsageText.find(words), std::string::npos) << words;
 
     for (const char* option : {"--version", "-V"}) {
         const Outcome r = run({option});
         EXPECT_EQ(r.code, cli::ExitSuccess) << option;
         EXPECT_EQ(r.err, "") << option;
         EXPECT_TRUE(r.out.starts_with("ostavel-calc " OSTAVEL_VERSION "\n"
-                                      "Copyright (C) The Ostavel developers\n"
+                                      "Copyright (C) 2026 The Ostavel developers\n"
                                       "License GPL-3.0-or-later"))
             << r.out;
     }
@@ -239,11 +250,11 @@ TEST(BatchMode, EmptyInputGivesNoLines) {
 // The exact values: the end capital in its shortest form, the extended
 // values with 21 significant digits; the same record in both modes.
 TEST(ExactMode, AddsTheThreeValuesInBothModes) {
-    // The worked example of the quarterly crediting: 484 EUR, 334 days, 3,89 %.
+    // The worked example of the quarterly crediting: 484 EUR, 334 days, 3,89 %
+    // (its interest and yield there to 20 significant digits, here to 21).
     const std::string endkapital = "501.70420308866636";
     const std::string zinsertrag = "1.77042030886663610545e+01";
     const std::string rendite = "3.94263937739390432223e+00";
-    EXPECT_TRUE(zinsertrag.starts_with("1.770420308866636105"));
 
     const Outcome batch =
         run({"--batch", "--exact", "--separator=,"}, "484\t334\t3,89\tvierteljährlich\n");

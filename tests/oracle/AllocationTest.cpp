@@ -137,7 +137,7 @@ TEST(Allocations, BerechnenAllocatesOnlyTheTextsItReadsAndWrites) {
         {"500", "360", "1,00", "vierteljährlich und mehr Text"}, // a long text, not an interval
     };
     for (const Row& row : rows) {
-        Window window(row.amount, row.days, row.rate, row.interval);
+        Window window({row.amount, row.days, row.rate, row.interval});
         int count;
         {
             Counted counted;

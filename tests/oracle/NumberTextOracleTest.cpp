@@ -94,7 +94,7 @@ TEST(NumberTextOracle, TwoDecimalsFollowTheRulesOnLongDouble) {
             v = StrToFloat(std::to_string(uniform(rng, 0, 1000000)) + "," +
                                std::to_string(uniform(rng, 100, 999)) + "5",
                            ',');
-        const std::string got = FormatFloat("0.00", v, ',');
+        const std::string got = FormatFloat(v, ',');
         const std::string want = reference::writeTwoDecimals(x87::toLongDouble(v), ',');
         if (got != want && ++mismatches <= 5)
             examples.push_back(oracle::describe(x87::toLongDouble(v)) + ": " + got + ", rules " +
@@ -265,7 +265,7 @@ TEST(NumberTextOracle, AtTheEdgesOfTheDigitCountTextsFollowTheExactModel) {
     std::vector<std::string> examples;
     for (const long double ld : edgeValues(rng, Cases / 5)) {
         const Extended v = x87::toExtended(ld);
-        const std::string got = FormatFloat("0.00", v, ',');
+        const std::string got = FormatFloat(v, ',');
         const std::string model = ruleText(v);
         const std::string rules = reference::writeTwoDecimals(ld, ',');
         exponentForms += got.find('E') != std::string::npos;
