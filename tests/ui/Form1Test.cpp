@@ -88,6 +88,7 @@ private slots:
     void programTextsShowFromTheirFirstCharacter();
     void contextMenuSpeaksGerman();
     void screenReaderNames();
+    void screenReaderReadsValuesWhole();
     void tabOrderWraps();
     void enterRunsOnlyAFocusedButtonAndEscNothing();
     void closeButtonTerminatesOnly();
@@ -502,6 +503,30 @@ void Form1Test::screenReaderNames() {
     form->Anlagedauer->SetFocus();
     QVERIFY(QAccessible::queryAccessibleInterface(form->Anlagedauer)->state().focused);
     QVERIFY(!QAccessible::queryAccessibleInterface(form->Anlagedauer->lineEdit())->state().focused);
+}
+
+void Form1Test::screenReaderReadsValuesWhole() {
+    // The list without a typing field has its chosen entry as its text.
+    form->Zinsverrechnung->SetText("vierteljährlich");
+    QAccessibleTextInterface* chosen =
+        QAccessible::queryAccessibleInterface(form->Zinsverrechnung)->textInterface();
+    QVERIFY(chosen);
+    QCOMPARE(chosen->text(0, chosen->characterCount()), QString("vierteljährlich"));
+
+    // A box's text is one run from its first character to its last, so a
+    // reader that reads by runs reads it whole ("1,00", not "1,0").
+    form->EffZinssatz->SetText("1,00");
+    for (QWidget* box : std::initializer_list<QWidget*>{
+             form->EffZinssatz, form->Anlagedauer->lineEdit(), form->Zinsverrechnung}) {
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+        const int count = text->characterCount();
+        QVERIFY(count > 1);
+        for (int offset : {0, count - 1}) {
+            int start = -1, end = -1;
+            text->attributes(offset, &start, &end);
+            QCOMPARE(std::pair(start, end), std::pair(0, count));
+        }
+    }
 }
 
 void Form1Test::tabOrderWraps() {
