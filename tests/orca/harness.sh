@@ -55,7 +55,7 @@ orca_write_settings() {
   chmod 700 "$ORCA_HOME/run"
   echo "default_driver=null" >"$ORCA_HOME/.libao"
   cat >"$config/speech-dispatcher/speechd.conf" <<'EOF'
-LogLevel 2
+LogLevel 1
 AudioOutputMethod "libao"
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
@@ -109,9 +109,10 @@ orca_bus_answers() {
     >/dev/null 2>&1
 }
 
+# Asked without starting one: the bus would start a launcher of its own.
 orca_a11y_bus_answers() {
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-    >/dev/null 2>&1
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+    org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
 }
 
 orca_listens() {
@@ -135,7 +136,7 @@ orca_start() {
     XDG_DATA_HOME="$ORCA_HOME/.local/share" XDG_CACHE_HOME="$ORCA_HOME/.cache"
     XDG_RUNTIME_DIR="$ORCA_HOME/run" GSETTINGS_BACKEND=memory LC_ALL=C.UTF-8 LANGUAGE=
     SPEECHD_ADDRESS="unix_socket:$ORCA_HOME/run/speechd.sock")
-  x11_spawn pid env "${env[@]}" speech-dispatcher --run-single --timeout 0 \
+  x11_spawn pid env "${env[@]}" speech-dispatcher --run-single --timeout 0 --log-level 1 \
     --config-dir "$ORCA_HOME/.config/speech-dispatcher" --log-dir "$ORCA_HOME/speechd-log" \
     --communication-method unix_socket --socket-path "$ORCA_HOME/run/speechd.sock" \
     >"$X11_WORK/orca-speechd.log" 2>&1
