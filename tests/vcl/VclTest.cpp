@@ -82,6 +82,8 @@ private slots:
     void imageDrawsAtTopLeftAndHintsAfterRest();
     void imagePixelsStayWholeAtAnyScale_data();
     void imagePixelsStayWholeAtAnyScale();
+    void anchorsAsWritten_data();
+    void anchorsAsWritten();
     void picturesReadAsQtReadsThem_data();
     void picturesReadAsQtReadsThem();
     void brokenPicturesReadAsNone_data();
@@ -525,6 +527,25 @@ QImage Sample(QImage::Format format, int width, int height) {
 }
 
 } // namespace
+
+void VclTest::anchorsAsWritten_data() {
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("anchors");
+    QTest::newRow("description") << "akRight|akBottom" << int(akRight | akBottom);
+    QTest::newRow("Pascal set") << "[akLeft, akTop]" << int(akLeft | akTop);
+    QTest::newRow("blanks, all four") << " akTop  akBottom akLeft akRight " << int(akLeft | akTop | akRight | akBottom);
+    QTest::newRow("unknown kind ignored") << "akRight|akMiddle" << int(akRight);
+    QTest::newRow("none") << "[]" << 0;
+}
+
+void VclTest::anchorsAsWritten() {
+    QFETCH(QString, written);
+    QFETCH(int, anchors);
+    QWidget control;
+    QCOMPARE(int(AnchorsOf(&control)), int(DefaultAnchors));
+    control.setProperty("Anchors", written);
+    QCOMPARE(int(AnchorsOf(&control)), anchors);
+}
 
 void VclTest::picturesReadAsQtReadsThem_data() {
     // The file, whether it is an icon, and how Qt's own readers read it.
