@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -399,14 +400,36 @@ void Announce(QWidget* window, const QString& text) {
     static_cast<TAnnouncement*>(QAccessible::accessibleInterface(*found))->Say(text);
 }
 
-// A choice made in a closed list with the arrow keys, read out: a screen
-// reader hears what a list shows as the focus meets its entry, and Qt tells
-// it of such a choice only as a change of the list's name, which a reader
-// drops (the name is the caption). So the chosen entry of the list's popup
-// is announced as the reader's point of regard, as when the popup is open;
-// the keyboard focus stays in the list.
-void TellChoices(QComboBox* list) {
-    QObject::connect(list, &QComboBox::currentIndexChanged, list, [list](int index) {
+namespace {
+
+// A choice made with the keys in a closed list, read out: a screen reader
+// hears what a list shows as the focus meets its entry, and Qt tells it of
+// such a choice only as a change of the list's name, which a reader drops
+// (the name is the caption). So the chosen entry of the list's popup is
+// announced as the reader's point of regard, as when the popup is open; the
+// keyboard focus stays in the list. Choices made in the open popup are heard
+// there already.
+class TChoiceTeller : public QObject {
+public:
+    explicit TChoiceTeller(QComboBox* list) : QObject(list) { list->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* list = static_cast<QComboBox*>(watched);
+            const int before = list->currentIndex();
+            // Told once the key has done its work.
+            QTimer::singleShot(0, this, [list, before] {
+                if (list->currentIndex() != before)
+                    Tell(list);
+            });
+        }
+        return false;
+    }
+
+private:
+    static void Tell(QComboBox* list) {
+        const int index = list->currentIndex();
         if (index < 0 || list->isEditable() || !list->hasFocus() || list->view()->isVisible() ||
             !QAccessible::isActive())
             return;
@@ -416,5 +439,11 @@ void TellChoices(QComboBox* list) {
             return;
         QAccessibleEvent chosen(entry, QAccessible::Focus);
         QAccessible::updateAccessibility(&chosen);
-    });
+    }
+};
+
+} // namespace
+
+void TellChoices(QComboBox* list) {
+    new TChoiceTeller(list);
 }

@@ -92,7 +92,8 @@ xdotool key space
 orca_wait_spoken "$from" '^alert Warnung\.?$' >/dev/null || fail "the warning box was not read"
 orca_wait_spoken "$from" '^Anlage-Betrag ungültig!$' >/dev/null || fail "the warning's message was not read"
 
-press Return -- '^Anlage-Betrag in EUR: text'
+# The window active again (Orca names it, or the amount, or both).
+press Return -- '^(Ostavel frame|Anlage-Betrag in EUR: text)'
 
 # A result longer than its box, spoken whole.
 type_text 1E300
