@@ -21,14 +21,13 @@ import argparse
 import os
 import pathlib
 import select
+import shutil
 import signal
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
-
-from Xlib import X, display
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 BOUND = 60  # seconds for anything to come up
@@ -57,6 +56,8 @@ def start_server(work):
 
 def one_run(program, name, screen, env):
     """Seconds from exec to the map of a window, and the peak RSS in KiB."""
+    from Xlib import X
+
     root = screen.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
     screen.sync()
@@ -103,6 +104,12 @@ def main():
     for name, path in programs.items():
         if not os.access(path, os.X_OK):
             sys.exit(f"start-timing: no {name} at {path}; build it first")
+    if not shutil.which("Xvfb"):
+        sys.exit("start-timing: Xvfb is missing (package xvfb)")
+    try:
+        from Xlib import display
+    except ImportError:
+        sys.exit("start-timing: python3-xlib is missing")
 
     with tempfile.TemporaryDirectory() as work:
         server, name = start_server(work)
