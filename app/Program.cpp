@@ -5,9 +5,7 @@
 #include "calc/Exceptions.h"
 #include "calc/FloatEnvironment.h"
 
-#include <QFile>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -35,10 +33,6 @@ void PrepareApplication(TApplication& application) {
     ostavel::InitFloatEnvironment();
     application.SetAfterError(ostavel::InitFloatEnvironment);
     application.SetErrorReader(ReadError);
-    // The application icon, from the window's resources.
-    const QString icon = QStringLiteral(":/MAINICON");
-    if (QFile::exists(icon))
-        application.setWindowIcon(QIcon(icon));
     // Desktops that match windows to their launchers by the desktop entry's
     // name (Wayland's app id) find the installed entry under this id.
     QGuiApplication::setDesktopFileName(QStringLiteral(OSTAVEL_APP_ID));

@@ -29,6 +29,9 @@ private:
     // read, set and take the focus alike.
     using Entry = std::variant<TEdit*, TComboBox*>;
     Entry ControlOf(ostavel::Control control) const;
+    // Tells a screen reader both results, once the command is done.
+    void AnnounceResults();
 
     const Ui::TFORM1& controls_;
+    bool ResultsToTell_ = false;
 };

@@ -2,12 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vcl/Accessible.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
 
 QString CaptionOf(const QWidget* control) {
     const QWidget* parent = control ? control->parentWidget() : nullptr;
@@ -120,7 +126,16 @@ public:
         Own_->textInterface()->scrollToSubstring(start, end);
     }
     QString attributes(int offset, int* start, int* end) const override {
-        return Own_->textInterface()->attributes(offset, start, end);
+        // Qt 6.4 gives a line edit's runs of attributes as empty ranges
+        // (offset to offset); a screen reader that reads by runs then loses
+        // the last character ("1,0" for "1,00"). The box has one run, all of
+        // its text, without attributes of its own.
+        const QString own = Own_->textInterface()->attributes(offset, start, end);
+        if (*end <= *start && offset >= 0 && offset < characterCount()) {
+            *start = 0;
+            *end = characterCount();
+        }
+        return own;
     }
 
     // Editable text
@@ -179,9 +194,49 @@ public:
     }
 };
 
+// The text of a list without a typing field: the chosen entry, read-only.
+// Qt gives such a list no text, so a screen reader has no value to read.
+class TChosenText : public QAccessibleTextInterface {
+public:
+    explicit TChosenText(const QComboBox* list) : List_(list) {}
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override {
+        return Text().mid(start, std::max(0, end - start));
+    }
+    int characterCount() const override { return int(Text().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        // One run without attributes, the whole text.
+        *start = 0;
+        *end = offset >= 0 && offset < characterCount() ? characterCount() : offset;
+        return {};
+    }
+
+private:
+    QString Text() const { return List_->currentText(); }
+
+    const QComboBox* List_;
+};
+
 class TComboBoxAccessible : public TAmended {
 public:
-    using TAmended::TAmended;
+    explicit TComboBoxAccessible(QAccessibleInterface* own)
+        : TAmended(own), Chosen_(static_cast<QComboBox*>(own->object())) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && !List()->isEditable())
+            return static_cast<QAccessibleTextInterface*>(&Chosen_);
+        return TAmended::interface_cast(type);
+    }
 
     QAccessible::State state() const override {
         QAccessible::State state = TAmended::state();
@@ -190,6 +245,8 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return List()->currentText();
         if (t == QAccessible::Name) {
             // Qt names a list on Linux by the entry it shows; its name is its
             // caption, the entry its value.
@@ -201,6 +258,11 @@ public:
         }
         return TAmended::text(t);
     }
+
+private:
+    const QComboBox* List() const { return static_cast<const QComboBox*>(Widget()); }
+
+    TChosenText Chosen_;
 };
 
 // A form: a frame, whose decorative children a screen reader does not see.
@@ -244,6 +306,47 @@ public:
     }
 };
 
+// What a window announces: a notification that only a screen reader sees.
+// It belongs to the window's accessible tree by its parent, but is not one of
+// the window's children, so the tree and the focus stay as they are.
+class TAnnouncement : public QAccessibleInterface {
+public:
+    explicit TAnnouncement(QWidget* window) : Window_(window) {}
+
+    bool isValid() const override { return !Window_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return Window_ ? Window_->windowHandle() : nullptr; }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation) const override {
+        return {};
+    }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return Window_ ? QAccessible::queryAccessibleInterface(Window_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? Text_ : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+
+    void Say(const QString& text) {
+        Text_ = text;
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+
+private:
+    QPointer<QWidget> Window_;
+    QString Text_;
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
     if (MakingQtsOwn || !object || !object->isWidgetType())
         return nullptr;
@@ -263,7 +366,9 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     }
     if (className == QLatin1String("TComboBox")) {
         QAccessibleInterface* own = qtsOwn();
-        return own ? new TComboBoxAccessible(own) : nullptr;
+        if (!own)
+            return nullptr;
+        return new TComboBoxAccessible(own);
     }
     return nullptr;
 }
@@ -276,4 +381,69 @@ void InstallAccessibility() {
         return true;
     }();
     (void)installed;
+}
+
+void Announce(QWidget* window, const QString& text) {
+    if (!window || !QAccessible::isActive())
+        return;
+    window = window->window();
+    // One notification for each window, for as long as the window lives.
+    static QHash<QWidget*, QAccessible::Id> announcements;
+    auto found = announcements.find(window);
+    if (found == announcements.end()) {
+        auto* announcement = new TAnnouncement(window);
+        found = announcements.insert(window, QAccessible::registerAccessibleInterface(announcement));
+        QObject::connect(window, &QObject::destroyed, [window] {
+            QAccessible::deleteAccessibleInterface(announcements.take(window));
+        });
+    }
+    static_cast<TAnnouncement*>(QAccessible::accessibleInterface(*found))->Say(text);
+}
+
+namespace {
+
+// A choice made with the keys in a closed list, read out: a screen reader
+// hears what a list shows as the focus meets its entry, and Qt tells it of
+// such a choice only as a change of the list's name, which a reader drops
+// (the name is the caption). So the chosen entry of the list's popup is
+// announced as the reader's point of regard, as when the popup is open; the
+// keyboard focus stays in the list. Choices made in the open popup are heard
+// there already.
+class TChoiceTeller : public QObject {
+public:
+    explicit TChoiceTeller(QComboBox* list) : QObject(list) { list->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            auto* list = static_cast<QComboBox*>(watched);
+            const int before = list->currentIndex();
+            // Told once the key has done its work.
+            QTimer::singleShot(0, this, [list, before] {
+                if (list->currentIndex() != before)
+                    Tell(list);
+            });
+        }
+        return false;
+    }
+
+private:
+    static void Tell(QComboBox* list) {
+        const int index = list->currentIndex();
+        if (index < 0 || list->isEditable() || !list->hasFocus() || list->view()->isVisible() ||
+            !QAccessible::isActive())
+            return;
+        QAccessibleInterface* popup = QAccessible::queryAccessibleInterface(list->view());
+        QAccessibleInterface* entry = popup ? popup->child(index) : nullptr;
+        if (!entry)
+            return;
+        QAccessibleEvent chosen(entry, QAccessible::Focus);
+        QAccessible::updateAccessibility(&chosen);
+    }
+};
+
+} // namespace
+
+void TellChoices(QComboBox* list) {
+    new TChoiceTeller(list);
 }

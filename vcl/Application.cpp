@@ -3,10 +3,13 @@
 #include "vcl/Application.h"
 
 #include "vcl/Dialogs.h"
+#include "vcl/Graphics.h"
 #include "vcl/QtTexts.h"
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QIcon>
+#include <QPixmap>
 #include <QThread>
 #include <QTranslator>
 #include <QWidget>
@@ -38,6 +41,10 @@ TApplication::TApplication(const char* programName)
     SessionEnd_ = std::make_unique<TSessionEnd>([this] { Terminate(); });
     // The main window is never really closed: closing it terminates the loop.
     setQuitOnLastWindowClosed(false);
+    // The application's icon, MAINICON among the resources, where there is one.
+    const QImage icon = ReadIcon(ReadWhole(QStringLiteral(":/MAINICON")));
+    if (!icon.isNull())
+        setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     // Qt's own texts in German, where the system has them; without them Qt's
     // menus speak English and the program runs all the same.
     if (std::unique_ptr<QTranslator> texts = GermanQtTexts(QtTranslationsDirectory())) {

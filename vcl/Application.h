@@ -40,7 +40,8 @@ class TApplication : public TQtApplication {
     Q_OBJECT
 public:
     // Qt knows the program by `programName` (the window system's class name
-    // of its windows, for one) and sees no other argument.
+    // of its windows, for one) and sees no other argument. The application's
+    // icon is the resource MAINICON (":/MAINICON"), where there is one.
     explicit TApplication(const char* programName);
     ~TApplication() override;
 

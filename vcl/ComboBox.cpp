@@ -57,6 +57,7 @@ QStyle* ListStyle() {
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     InstallAccessibility();
+    TellChoices(this);
     setStyle(ListStyle());
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);

@@ -8,6 +8,11 @@
 // by the program is held whole, however long, and shows from its first
 // character, the caret in front of it. A read-only box still takes the focus
 // and lets its text be selected and copied.
+//
+// A text wider than the box shows a mark at the box's right edge while it
+// goes on beyond it (an ellipsis on a fade; the text itself stays as it is),
+// and the whole text as a hint on hover and when the box takes the keyboard
+// focus.
 class TEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
@@ -26,14 +31,31 @@ public:
     // Takes the keyboard focus with the whole text selected.
     void SetFocus();
 
+    // Whether the text is wider than the box, so that part of it is hidden.
+    bool Cut() const;
+    // Whether the text goes on beyond the right edge as it was last drawn.
+    bool GoesOnRight() const;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Where the text is drawn, as QLineEdit lays it out.
+    QRect TextArea() const;
+    void UpdateHint();
+    void ShowWholeText();
+
     bool Fits(qsizetype inserted) const;
     void PasteWithinLimit();
 
     int MaxLength_ = 0;
+    bool HintOnRelease_ = false;
 };

@@ -6,16 +6,17 @@
 #include "vcl/Placement.h"
 
 #include <QEvent>
-#include <QRegularExpression>
 
 TAnchors AnchorsOf(const QWidget* control) {
     const QVariant stated = control->property("Anchors");
     if (!stated.isValid())
         return DefaultAnchors;
     TAnchors anchors = 0;
-    const QString text = stated.toString();
-    for (const QString& kind :
-         text.split(QRegularExpression(QStringLiteral("[|,\\[\\] ]+")), Qt::SkipEmptyParts)) {
+    // The kinds, apart by any of "|, []" (a set as written in a description
+    // or in Pascal); split by hand, as a regular expression would bring its
+    // whole engine into memory for this one line.
+    QString kind;
+    const auto take = [&] {
         if (kind == QLatin1String("akLeft"))
             anchors |= akLeft;
         else if (kind == QLatin1String("akTop"))
@@ -24,7 +25,15 @@ TAnchors AnchorsOf(const QWidget* control) {
             anchors |= akRight;
         else if (kind == QLatin1String("akBottom"))
             anchors |= akBottom;
+        kind.clear();
+    };
+    for (const QChar c : stated.toString()) {
+        if (QStringView(u"|,[] ").contains(c))
+            take();
+        else
+            kind += c;
     }
+    take();
     return anchors;
 }
 

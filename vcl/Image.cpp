@@ -3,6 +3,7 @@
 #include "vcl/Image.h"
 
 #include "vcl/Accessible.h"
+#include "vcl/Graphics.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -24,6 +25,11 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {
 void TImage::SetPicture(const QPixmap& picture) {
     Picture_ = picture;
     update();
+}
+
+void TImage::SetPictureName(const QString& name) {
+    PictureName_ = name;
+    SetPicture(QPixmap::fromImage(ReadBitmap(ReadWhole(name))));
 }
 
 int TImage::PixelSize(qreal scale) {

@@ -13,7 +13,9 @@
 // HintHidePause ms or when the pointer leaves.
 class TImage : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QPixmap Picture READ Picture WRITE SetPicture)
+    // The form description names the bitmap (a resource, ":/..."), which is
+    // read as it is set.
+    Q_PROPERTY(QString Picture READ PictureName WRITE SetPictureName)
     Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
 public:
@@ -24,6 +26,9 @@ public:
 
     QPixmap Picture() const { return Picture_; }
     void SetPicture(const QPixmap& picture);
+    QString PictureName() const { return PictureName_; }
+    // Reads the Windows bitmap of that name (vcl/Graphics.h).
+    void SetPictureName(const QString& name);
 
     QString Hint() const { return Hint_; }
     void SetHint(const QString& hint) { Hint_ = hint; }
@@ -43,6 +48,7 @@ private:
     void ShowHintNow();
 
     QPixmap Picture_;
+    QString PictureName_;
     QString Hint_;
     bool ShowHint_ = false;
     bool Hovered_ = false;

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <QTest>
+#include <QToolTip>
 
 #include <memory>
 #include <tuple>
@@ -86,8 +87,11 @@ private slots:
     void typingLimits();
     void resultBoxesRefuseTypingAndHoldLongTexts();
     void programTextsShowFromTheirFirstCharacter();
+    void resultsShowWholeOrMarkWhereTheyGoOn_data();
+    void resultsShowWholeOrMarkWhereTheyGoOn();
     void contextMenuSpeaksGerman();
     void screenReaderNames();
+    void screenReaderReadsValuesWhole();
     void tabOrderWraps();
     void enterRunsOnlyAFocusedButtonAndEscNothing();
     void closeButtonTerminatesOnly();
@@ -383,12 +387,13 @@ void Form1Test::programTextsShowFromTheirFirstCharacter() {
         const QString text = box->text();
         QCOMPARE(box->cursorPosition(), 0);
         QVERIFY2(ShowsFirstCharacter(box), qPrintable(text));
-        // The whole text is reachable with the caret keys; at its end the box
-        // scrolls, so the check above has something to find.
+        // The whole text is reachable with the caret keys; at its end the
+        // days' field (57 px wide) scrolls, so the check above has something
+        // to find there.
         box->setFocus();
         QTest::keyClick(box, Qt::Key_End);
         QCOMPARE(box->cursorPosition(), int(text.size()));
-        if (box != form->EffZinssatz)
+        if (box == form->Anlagedauer->lineEdit())
             QVERIFY2(!ShowsFirstCharacter(box), qPrintable(text));
         QTest::keyClick(box, Qt::Key_Home);
         QVERIFY(ShowsFirstCharacter(box));
@@ -400,6 +405,87 @@ void Form1Test::programTextsShowFromTheirFirstCharacter() {
     QCOMPARE(form->Anlagedauer->lineEdit()->cursorPosition(), 0);
     form->Operations().SetText(ostavel::Control::Zinssatz, "1,00");
     QCOMPARE(form->Zinssatz->lineEdit()->cursorPosition(), 0);
+}
+
+void Form1Test::resultsShowWholeOrMarkWhereTheyGoOn_data() {
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("interest");
+    QTest::addColumn<bool>("whole");
+    // Ten years of a quarter of a million: nine characters, once cut to
+    // "122708,1".
+    QTest::newRow("250000, 3600 days, 4 %") << "250000" << "3600" << "4,00" << "122708,17" << true;
+    // Ten digits before the comma, the widest an interest below 10^10 gets
+    // (all digits are equally wide).
+    QTest::newRow("9999999, 2700 days, 90 %")
+        << "9999999" << "2700" << "90" << "6700605976,22" << true;
+    QTest::newRow("1E300, 5000 days, 90 %")
+        << "1E300" << "5000" << "90" << "1,71787609669106E305" << false;
+}
+
+void Form1Test::resultsShowWholeOrMarkWhereTheyGoOn() {
+    QFETCH(QString, amount);
+    QFETCH(QString, days);
+    QFETCH(QString, rate);
+    QFETCH(QString, interest);
+    QFETCH(bool, whole);
+    form->Anlagebetrag->SetText(amount);
+    form->Anlagedauer->SetText(days);
+    form->Zinssatz->SetText(rate);
+    form->Zinsverrechnung->SetText("monatlich");
+    form->btn_berechnen->setFocus();
+    QTest::keyClick(form->btn_berechnen, Qt::Key_Space);
+    QCOMPARE(form->Zinsertrag->Text(), interest);
+
+    // Whole: the box looks the same whether its caret stands at the start or
+    // the end of the text, as nothing of it is hidden to scroll to.
+    const auto shownWhole = [](TEdit* box) {
+        box->setCursorPosition(0);
+        const QImage start = box->grab().toImage();
+        box->setCursorPosition(int(box->text().size()));
+        const QImage end = box->grab().toImage();
+        box->setCursorPosition(0);
+        box->grab(); // and as it shows from the start
+        return start == end;
+    };
+    QVERIFY2(shownWhole(form->EffZinssatz), qPrintable(form->EffZinssatz->Text()));
+    QCOMPARE(shownWhole(form->Zinsertrag), whole);
+    QCOMPARE(form->Zinsertrag->GoesOnRight(), !whole);
+    QCOMPARE(form->Zinsertrag->toolTip(), whole ? QString() : interest);
+    if (whole)
+        return;
+
+    // Cut: the start shows as a plain box shows it, and a mark stands at the
+    // right edge instead of the hidden rest.
+    QLineEdit plain(form.get());
+    plain.setFont(form->Zinsertrag->font());
+    plain.setGeometry(form->Zinsertrag->geometry());
+    plain.setReadOnly(true);
+    plain.setText(interest);
+    plain.setCursorPosition(0);
+    const QImage marked = form->Zinsertrag->grab().toImage();
+    const QImage unmarked = plain.grab().toImage();
+    QCOMPARE(marked.size(), unmarked.size());
+    const int half = marked.width() / 2;
+    QCOMPARE(marked.copy(0, 0, half, marked.height()), unmarked.copy(0, 0, half, marked.height()));
+    const int strip = form->Zinsertrag->fontMetrics().horizontalAdvance(QStringLiteral("\u2026"));
+    const QRect edge(marked.width() - 3 - strip, 0, strip, marked.height());
+    QVERIFY(marked.copy(edge) != unmarked.copy(edge));
+    QCOMPARE(form->Zinsertrag->Text(), interest); // the mark is drawn, not written
+
+    // From the keyboard: the whole text as a hint, and copied whole.
+    // (The key's release goes where the focus went, as with a keyboard.)
+    form->EffZinssatz->setFocus();
+    QTest::keyPress(form->EffZinssatz, Qt::Key_Tab);
+    QCOMPARE(FocusName(), QString("Zinsertrag"));
+    QTest::keyRelease(form->Zinsertrag, Qt::Key_Tab);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), interest);
+    QTest::keySequence(form->Zinsertrag, QKeySequence::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), interest);
+    QTest::keyClick(form->Zinsertrag, Qt::Key_Tab);
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 void Form1Test::contextMenuSpeaksGerman() {
@@ -502,6 +588,30 @@ void Form1Test::screenReaderNames() {
     form->Anlagedauer->SetFocus();
     QVERIFY(QAccessible::queryAccessibleInterface(form->Anlagedauer)->state().focused);
     QVERIFY(!QAccessible::queryAccessibleInterface(form->Anlagedauer->lineEdit())->state().focused);
+}
+
+void Form1Test::screenReaderReadsValuesWhole() {
+    // The list without a typing field has its chosen entry as its text.
+    form->Zinsverrechnung->SetText("vierteljährlich");
+    QAccessibleTextInterface* chosen =
+        QAccessible::queryAccessibleInterface(form->Zinsverrechnung)->textInterface();
+    QVERIFY(chosen);
+    QCOMPARE(chosen->text(0, chosen->characterCount()), QString("vierteljährlich"));
+
+    // A box's text is one run from its first character to its last, so a
+    // reader that reads by runs reads it whole ("1,00", not "1,0").
+    form->EffZinssatz->SetText("1,00");
+    for (QWidget* box : std::initializer_list<QWidget*>{
+             form->EffZinssatz, form->Anlagedauer->lineEdit(), form->Zinsverrechnung}) {
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+        const int count = text->characterCount();
+        QVERIFY(count > 1);
+        for (int offset : {0, count - 1}) {
+            int start = -1, end = -1;
+            text->attributes(offset, &start, &end);
+            QCOMPARE(std::pair(start, end), std::pair(0, count));
+        }
+    }
 }
 
 void Form1Test::tabOrderWraps() {

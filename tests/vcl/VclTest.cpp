@@ -11,11 +11,13 @@
 #include "vcl/Edit.h"
 #include "vcl/Form.h"
 #include "vcl/FormatSettings.h"
+#include "vcl/Graphics.h"
 #include "vcl/Image.h"
 #include "vcl/Placement.h"
 #include "vcl/QtTexts.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -80,6 +82,12 @@ private slots:
     void imageDrawsAtTopLeftAndHintsAfterRest();
     void imagePixelsStayWholeAtAnyScale_data();
     void imagePixelsStayWholeAtAnyScale();
+    void anchorsAsWritten_data();
+    void anchorsAsWritten();
+    void picturesReadAsQtReadsThem_data();
+    void picturesReadAsQtReadsThem();
+    void brokenPicturesReadAsNone_data();
+    void brokenPicturesReadAsNone();
     void warningBox();
     void errorBoxLooksAndBlocks();
     void germanQtTexts();
@@ -497,6 +505,96 @@ void VclTest::imageDrawsAtTopLeftAndHintsAfterRest() {
     QApplication::sendEvent(&image, &enter);
     QTest::qWait(TImage::HintPause * 2);
     QVERIFY(!QToolTip::isVisible());
+}
+
+namespace {
+
+QByteArray Written(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A picture of every colour in turn, odd in width so that rows are padded.
+QImage Sample(QImage::Format format, int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 37 % 256, y * 53 % 256, (x * y) % 256));
+    return image.convertToFormat(format);
+}
+
+} // namespace
+
+void VclTest::anchorsAsWritten_data() {
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("anchors");
+    QTest::newRow("description") << "akRight|akBottom" << int(akRight | akBottom);
+    QTest::newRow("Pascal set") << "[akLeft, akTop]" << int(akLeft | akTop);
+    QTest::newRow("blanks, all four") << " akTop  akBottom akLeft akRight " << int(akLeft | akTop | akRight | akBottom);
+    QTest::newRow("unknown kind ignored") << "akRight|akMiddle" << int(akRight);
+    QTest::newRow("none") << "[]" << 0;
+}
+
+void VclTest::anchorsAsWritten() {
+    QFETCH(QString, written);
+    QFETCH(int, anchors);
+    QWidget control;
+    QCOMPARE(int(AnchorsOf(&control)), int(DefaultAnchors));
+    control.setProperty("Anchors", written);
+    QCOMPARE(int(AnchorsOf(&control)), anchors);
+}
+
+void VclTest::picturesReadAsQtReadsThem_data() {
+    // The file, whether it is an icon, and how Qt's own readers read it.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("icon");
+    const QString assets = QStringLiteral(OSTAVEL_ASSETS);
+    QTest::newRow("the logo, 24 bits") << ReadWhole(assets + "/logo.bmp") << false;
+    QTest::newRow("MAINICON, 16 colours and a mask") << ReadWhole(assets + "/MAINICON.ico") << true;
+    QTest::newRow("1 bit, 13 x 5") << Written(Sample(QImage::Format_Mono, 13, 5), "BMP") << false;
+    QTest::newRow("8 bits, 7 x 3") << Written(Sample(QImage::Format_Indexed8, 7, 3), "BMP") << false;
+    QTest::newRow("24 bits, 5 x 4") << Written(Sample(QImage::Format_RGB32, 5, 4), "BMP") << false;
+    QTest::newRow("icon, 32 bits with alpha")
+        << Written(Sample(QImage::Format_ARGB32, 16, 16), "ICO") << true;
+}
+
+void VclTest::picturesReadAsQtReadsThem() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, icon);
+    QVERIFY(!file.isEmpty());
+    const QImage qts = QImage::fromData(file, icon ? "ICO" : "BMP");
+    QVERIFY(!qts.isNull());
+    const QImage ours = icon ? ReadIcon(file) : ReadBitmap(file);
+    QCOMPARE(ours.size(), qts.size());
+    const QImage::Format format = icon ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    QCOMPARE(ours.convertToFormat(format), qts.convertToFormat(format));
+}
+
+void VclTest::brokenPicturesReadAsNone_data() {
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray logo = ReadWhole(QStringLiteral(OSTAVEL_ASSETS "/logo.bmp"));
+    const QByteArray icon = ReadWhole(QStringLiteral(OSTAVEL_ASSETS "/MAINICON.ico"));
+    QByteArray huge = logo;
+    huge[19] = 1; // 256 + 61 pixels wide: rows past the file's end
+
+    QByteArray compressed = logo;
+    compressed[30] = 1; // run-length encoded
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("a header only") << logo.left(54);
+    QTest::newRow("a bitmap cut short") << logo.left(logo.size() - 1);
+    QTest::newRow("wider than its bytes") << huge;
+    QTest::newRow("compressed") << compressed;
+    QTest::newRow("an icon cut short") << icon.left(icon.size() - 1);
+    QTest::newRow("an icon's directory only") << icon.left(22);
+}
+
+void VclTest::brokenPicturesReadAsNone() {
+    QFETCH(QByteArray, file);
+    QVERIFY(ReadBitmap(file).isNull());
+    QVERIFY(ReadIcon(file).isNull());
 }
 
 void VclTest::warningBox() {
