@@ -147,6 +147,11 @@ def layout_css(form):
         if c["font"]:
             rule += ";" + css_font(c["font"])
         rules.append(f"#{c['name']}{{{rule}}}")
+        if c["class"] == "TEdit" and c["readOnly"]:
+            # The whole text of a result, right under its box and flush with
+            # its right edge.
+            right = client["width"] - g["x"] - g["width"]
+            rules.append(f"#{c['name']}-whole{{top:{g['y'] + g['height'] + 1}px;right:{right}px}}")
     return "\n".join(rules)
 
 
@@ -179,14 +184,27 @@ def control_html(c, caption_of, tab_index):
     if kind == "TEdit":
         extra = attr("maxlength", c["maxLength"]) if c["maxLength"] else ""
         extra += " readonly" if c["readOnly"] else ""
+        field = (
+            f'<input type="text" id="{name}-field"{tab}'
+            f' autocomplete="off" spellcheck="false"{extra}{attr("value", c["text"] or "")}>'
+        )
+        if not c["readOnly"]:
+            return f'<span class="TEdit" id="{name}">{field}</span>'
+        # A result longer than its box: marks at the ends that go on, and the
+        # whole text beside the box on hover and on focus.
         return (
-            f'<span class="TEdit" id="{name}"><input type="text" id="{name}-field"{tab}'
-            f' autocomplete="off" spellcheck="false"{extra}{attr("value", c["text"] or "")}></span>'
+            f'<span class="TEdit result" id="{name}">{field}'
+            f'<span class="more before" aria-hidden="true">\u2026</span>'
+            f'<span class="more after" aria-hidden="true">\u2026</span></span>'
+            f'<div class="whole" id="{name}-whole" aria-hidden="true" hidden></div>'
         )
     if kind == "TComboBox":
         items = "".join(f'<li role="option" id="{name}-{k}" aria-selected="false">{esc(t)}</li>'
                         for k, t in enumerate(c["items"]))
-        listbox = f'<ul role="listbox" id="{name}-list" tabindex="-1" hidden>{items}</ul>'
+        listbox = (
+            f'<ul role="listbox" id="{name}-list" tabindex="-1"'
+            f' aria-labelledby="{caption_of.get(name, "")}" hidden>{items}</ul>'
+        )
         if c["style"] == "csDropDownList":
             return (
                 f'<span class="TComboBox list-only" id="{name}"><span role="combobox" id="{name}-field"{tab}'
@@ -209,8 +227,11 @@ def csp_hash(text):
 
 
 def main(argv):
+    if len(argv) == 2 and argv[1] in ("-h", "--help"):
+        print(__doc__.strip())
+        return
     if len(argv) != 11:
-        raise SystemExit(__doc__)
+        raise SystemExit(__doc__.strip())
     ui, qrc, core_js, page_js, page_css, template, icon, out, worker, out_worker = map(pathlib.Path, argv[1:])
     form = read_form(ui, qrc)
     caption_of = captions(form)
@@ -235,6 +256,9 @@ def main(argv):
         "editable": [c["name"] for c in form["controls"] if c["class"] == "TComboBox" and c["style"] != "csDropDownList"],
         "bindings": form["bindings"],
         "title": form["title"],
+        # The result boxes in tab order, and the caption of each box.
+        "results": [n for n in form["tabstops"] if by_name[n]["class"] == "TEdit" and by_name[n]["readOnly"]],
+        "captions": caption_of,
     }
     style = page_css.read_text() + "\n" + layout_css(form) + "\n"
     # The WebAssembly goes in as base64 and is handed to the loader, which
