@@ -159,6 +159,11 @@ def attr(name, value):
     return f' {name}="{html.escape(str(value), quote=True)}"'
 
 
+# The on-screen keyboard each entry wants: digits and the separator for the
+# amount and the rate, digits alone for the days.
+INPUT_MODES = {"Anlagebetrag": "decimal", "Anlagedauer": "numeric", "Zinssatz": "decimal"}
+
+
 def control_html(c, caption_of, tab_index):
     name = c["name"]
     kind = c["class"]
@@ -181,8 +186,10 @@ def control_html(c, caption_of, tab_index):
         )
     if kind == "TBitBtn":
         return f'<button type="button" class="TBitBtn" id="{name}"{tab}>{esc(c["text"] or "")}</button>'
+    mode = attr("inputmode", INPUT_MODES[name]) if name in INPUT_MODES else ""
     if kind == "TEdit":
         extra = attr("maxlength", c["maxLength"]) if c["maxLength"] else ""
+        extra += mode
         extra += " readonly" if c["readOnly"] else ""
         field = (
             f'<input type="text" id="{name}-field"{tab}'
@@ -213,6 +220,7 @@ def control_html(c, caption_of, tab_index):
                 f'<span class="arrow" aria-hidden="true"></span>{listbox}</span>'
             )
         extra = attr("maxlength", c["maxLength"]) if c["maxLength"] else ""
+        extra += mode
         return (
             f'<span class="TComboBox" id="{name}"><input type="text" role="combobox" id="{name}-field"{tab}'
             f' autocomplete="off" spellcheck="false" aria-autocomplete="both" aria-expanded="false"'

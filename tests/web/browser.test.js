@@ -470,6 +470,17 @@ async function behaviour(browser) {
     await w.keyboard.type("m");
     const gap = await w.evaluate(() => window.__keys.at(-1) - window.__keys.at(-2));
     same(await text(w, "Zinsverrechnung"), gap < 500 ? "halbjährlich" : "monatlich", `'m' ${gap.toFixed(0)} ms after 'h' ${gap < 500 ? "extends the search to 'hm', which matches nothing" : "starts a new search"}`);
+    // Space opens and closes the list whatever was typed just before, and
+    // ends the search: the next letter starts a new one.
+    const opened = () => w.$eval("#Zinsverrechnung-list", (l) => !l.hidden);
+    await quiet(w);
+    await w.keyboard.type("v");
+    await w.keyboard.press("Space");
+    same([await opened(), await text(w, "Zinsverrechnung")], [true, "vierteljährlich"], "Space right after a letter opens the list");
+    await w.keyboard.press("Space");
+    same(await opened(), false, "Space again closes it");
+    await w.keyboard.type("j");
+    same(await text(w, "Zinsverrechnung"), "jährlich", "after Space, 'j' starts a new search");
     await w.close();
   }
 
@@ -682,6 +693,8 @@ async function a11y(browser) {
     const node = await page.accessibility.snapshot({ root: handle, interestingOnly: false });
     same([node?.role, node?.name, Boolean(node?.readonly)], [role, caption, readonly], `${name}: ${role} named "${caption}"${readonly ? ", read-only" : ""}`);
   }
+  const modes = await page.$$eval("#Form1 input:not([readonly])", (fs) => fs.map((f) => [f.id, f.inputMode]));
+  same(modes, [["Anlagebetrag-field", "decimal"], ["Anlagedauer-field", "numeric"], ["Zinssatz-field", "decimal"]], "on-screen keyboards: decimal for amount and rate, numeric for the days");
   const completion = await page.$$eval("#Anlagedauer-field, #Zinssatz-field", (fs) => fs.map((f) => f.getAttribute("aria-autocomplete")));
   same(completion, ["both", "both"], "the editable lists complete inline");
 
@@ -891,9 +904,13 @@ async function served(browser) {
     const manifest = await cdp.send("Page.getAppManifest");
     same(manifest.errors, [], "the manifest reads without errors");
     check(/"name": "Ostavel"/.test(manifest.data), "the manifest names the app", manifest.data);
+    const app = JSON.parse(manifest.data);
+    check(typeof app.id === "string" && app.id !== "", "the manifest gives the app an id", app.id);
+    const maskable = (app.icons ?? []).filter((i) => (i.purpose ?? "").split(" ").includes("maskable"));
+    check(maskable.some((i) => i.sizes === "512x512"), "and a maskable icon of 512 x 512", app.icons);
     const installable = await cdp.send("Page.getInstallabilityErrors");
     same(installable.installabilityErrors.map((e) => e.errorId), [], "the browser can install it as an app");
-    same([...new Set(asked)].sort(), ["/index.html", "/ostavel-192.png", "/ostavel-512.png", "/ostavel.svg", "/ostavel.webmanifest", "/sw.js"], "it asks its own site for its own files only");
+    same([...new Set(asked)].sort(), ["/index.html", "/ostavel-192.png", "/ostavel-512.png", "/ostavel-maskable.png", "/ostavel.svg", "/ostavel.webmanifest", "/sw.js"], "it asks its own site for its own files only");
     await page.close();
   } finally {
     await new Promise((r) => server.close(r));
