@@ -119,8 +119,13 @@
         this.field.value = this.items[index];
         this.field.select();
       }
+      const changed = index !== this.chosen;
       this.mark(index);
       if (closing) this.close();
+      // With its list closed, the list without a typing field shows a new
+      // choice only in itself, which screen readers do not announce; the
+      // page says it.
+      if (changed && !this.editable && this.popup.hidden && document.activeElement === this.field) say(this.text);
     }
 
     open() {
@@ -300,12 +305,14 @@
   // caption, as a sighted user reads them.
   const said = $("said");
   let sayTimer = 0;
-  function sayResults() {
-    const line = FORM.results.map((name) => $(FORM.captions[name]).textContent.replace(/:\s*$/, "") + " " + field(name).value).join(", ");
-    // Emptied first, so that the same results twice are said twice.
+  function say(line) {
+    // Emptied first, so that the same words twice are said twice.
     said.textContent = "";
     clearTimeout(sayTimer);
     sayTimer = setTimeout(() => (said.textContent = line), 100);
+  }
+  function sayResults() {
+    say(FORM.results.map((name) => $(FORM.captions[name]).textContent.replace(/:\s*$/, "") + " " + field(name).value).join(", "));
   }
 
   // ----- The boxes and the beep --------------------------------------------

@@ -737,6 +737,10 @@ async function a11y(browser) {
   same(await interval(), ["Zinsverrechnung:", "monatlich"], "ArrowDown: the list's value is the chosen entry");
   await page.keyboard.press("ArrowDown");
   same(await interval(), ["Zinsverrechnung:", "vierteljährlich"], "and the next one");
+  const choiceSaid = await page
+    .waitForFunction(() => document.getElementById("said").textContent === "vierteljährlich", { timeout: 30000 * SCALE })
+    .then(() => true, () => false);
+  check(choiceSaid, "with its list closed, the choice is said in the status", await page.$eval("#said", (e) => e.textContent));
 
   // After "Berechnen" the results are said once, and the focus stays.
   await into(page, "Anlagebetrag");
