@@ -233,9 +233,57 @@
     focusControl(tabOrder[next]);
   });
 
+  // The on-screen keyboard's Enter, where there is no fine pointer: on to the
+  // next box, and from the interval list "Berechnen". A real keyboard beside
+  // a mouse keeps the window's rule: Enter only on a button.
+  document.addEventListener("keydown", (e) => {
+    if (e.key !== "Enter" || !touch() || $("box").open || e.defaultPrevented) return;
+    const at = tabOrder.indexOf(document.activeElement);
+    const name = FORM.tabOrder[at];
+    if (name === undefined || !FORM.entries.includes(name)) return;
+    e.preventDefault();
+    if (name === FORM.entries.at(-1)) $(FORM.calculate).click();
+    else focusControl(tabOrder[at + 1]);
+  });
+
   function focusControl(element) {
     element.focus();
     if (element instanceof HTMLInputElement) element.select();
+  }
+
+  // ----- Screens, fingers and larger fonts ------------------------------------
+
+  // The window keeps its layout and is scaled as a whole: on a narrow or
+  // touch screen to the width of the screen, at its top; where the browser
+  // holds a minimum font size above the window's smallest font, by as much as
+  // makes that font reach it, so that captions and boxes keep their places.
+  const form = $("Form1");
+  const fine = matchMedia("(any-pointer: fine)");
+  const coarse = matchMedia("(pointer: coarse)");
+  const touch = () => coarse.matches && !fine.matches;
+  const probe = $("font-probe");
+  function fit() {
+    // The size the browser really uses for the window's smallest font, from
+    // the probe (ten lines of it), at the designed scale.
+    form.style.removeProperty("--s");
+    const designed = Number(getComputedStyle(form).getPropertyValue("--smallest-font")) || 11;
+    const used = probe.getBoundingClientRect().height / 10;
+    let scale = Math.max(1, used / designed);
+    const phone = touch() || innerWidth < form.offsetWidth;
+    if (phone) scale = Math.max(scale, innerWidth / form.offsetWidth);
+    document.documentElement.classList.toggle("phone", phone);
+    document.documentElement.classList.toggle("touch", touch());
+    if (scale !== 1) form.style.setProperty("--s", String(scale));
+  }
+  fit();
+  addEventListener("resize", fit);
+  coarse.addEventListener?.("change", fit);
+
+  // A tap into a box selects its text, as Tab does.
+  for (const f of form.querySelectorAll("input")) {
+    f.addEventListener("click", (e) => {
+      if (e.pointerType === "touch" || (e.pointerType === undefined && touch())) f.select();
+    });
   }
 
   // ----- The logo's hint: after 500 ms of rest, for 2500 ms ----------------
