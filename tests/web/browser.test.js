@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in a real browser (headless chromium), used as a user uses it:
 //
-//   node browser.test.js behaviour|a11y|geometry|served|startup PAGE UI
+//   node browser.test.js behaviour|a11y|geometry|served|startup|screens PAGE UI
 //
 // behaviour  the worked rows typed in, the warnings with box, restore and
 //            focus, the overflow box, completion, the interval list's search,
@@ -18,7 +18,8 @@
 // served     from a web server on this computer: the manifest makes it an
 //            installable app, the service worker keeps it, and it works on
 //            once the server is gone;
-// startup    the page's start beside a bare page of the same size, printed.
+// startup    the page's start beside a bare page of the same size, printed;
+// screens    a phone's width with touch, larger minimum fonts, forced colours.
 // Waits are bounded, scaled by OSTAVEL_TEST_TIMEOUT_SCALE.
 // Exits 77 when chromium or the node modules are missing.
 "use strict";
@@ -882,6 +883,146 @@ async function startup() {
   }
 }
 
+// ----- screens --------------------------------------------------------------------
+
+// A browser whose settings hold a minimum font size.
+async function launchWithMinimumFont(size) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ostavel-chromium-"));
+  fs.mkdirSync(path.join(profile, "Default"));
+  fs.writeFileSync(path.join(profile, "Default", "Preferences"),
+    JSON.stringify({ webkit: { webprefs: { minimum_font_size: size, minimum_logical_font_size: size } } }));
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile,
+    protocolTimeout: 300000 * SCALE, args: ["--no-sandbox", "--headless", "--disable-gpu", "--no-first-run"] });
+  browser.profile = profile;
+  return browser;
+}
+
+// Each caption's text ends before its box begins: [caption, text's right, box's left].
+const collisions = (page) =>
+  page.evaluate(() =>
+    [...document.querySelectorAll("#Form1 label.TLabel")].flatMap((label) => {
+      const range = document.createRange();
+      range.selectNodeContents(label);
+      const right = range.getBoundingClientRect().right;
+      const left = document.getElementById(label.htmlFor).getBoundingClientRect().left;
+      return right > left ? [[label.id, right, left]] : [];
+    }),
+  );
+
+// The page on a phone (chromium's mobile emulation, with touch), with a
+// larger minimum font size, and in forced colours; screenshots into DIR
+// (OSTAVEL_SCREENSHOTS, else beside the page) to look at.
+async function screens(browser) {
+  const shots = process.env.OSTAVEL_SCREENSHOTS || path.join(path.dirname(path.resolve(pagePath)), "screens");
+  fs.mkdirSync(shots, { recursive: true });
+  for (const [width, height] of [[360, 640], [390, 844]]) {
+    console.log(`a phone of ${width} x ${height}, with touch`);
+    const w = await browser.newPage();
+    w.setDefaultTimeout(120000 * SCALE);
+    await w.setViewport({ width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    const cdp = await w.createCDPSession();
+    await cdp.send("Emulation.setUserAgentOverride", { userAgent: await browser.userAgent(), acceptLanguage: "de-DE" });
+    await w.goto("file://" + path.resolve(pagePath));
+    await w.waitForFunction(() => "ready" in document.documentElement.dataset);
+    const form = await w.evaluate(() => {
+      const r = document.getElementById("Form1").getBoundingClientRect();
+      return [r.left, r.top, r.width, innerWidth];
+    });
+    check(Math.abs(form[0]) <= 1 && Math.abs(form[1]) <= 1 && Math.abs(form[2] - form[3]) <= 1, "the window fills the width, at the top", form);
+    same(await collisions(w), [], "no caption runs into its box");
+    // The lists' entries and arrows as a finger meets them.
+    const sizes = {};
+    for (const name of ["Anlagedauer", "Zinssatz", "Zinsverrechnung"]) {
+      await w.tap(`#${name} .arrow`);
+      sizes[name] = await w.evaluate((n) => {
+        const list = document.getElementById(n + "-list");
+        const entry = list.querySelector("[role=option]").getBoundingClientRect();
+        const arrow = document.querySelector(`#${n} .arrow`).getBoundingClientRect();
+        const reach = getComputedStyle(document.querySelector(`#${n} .arrow`), "::before");
+        const form = document.getElementById("Form1").getBoundingClientRect();
+        return { open: !list.hidden, entry: entry.height, arrow: [arrow.width, arrow.height],
+          reach: arrow.height - parseFloat(reach.top) - parseFloat(reach.bottom), inside: list.getBoundingClientRect().bottom <= form.bottom + 1,
+          whole: list.scrollHeight <= list.clientHeight };
+      }, name);
+      check(sizes[name].open && sizes[name].entry >= 44 && sizes[name].inside, `${name}: a tap on the arrow opens the list, entries at least 44 px tall, inside the window`, sizes[name]);
+      if (name === "Zinsverrechnung") check(sizes[name].whole, "the interval list shows all four entries", sizes[name]);
+      await w.screenshot({ path: path.join(shots, `phone-${width}x${height}-${name}.png`) });
+      await w.tap(`#${name} .arrow`);
+    }
+    console.log(`  measured: ${JSON.stringify(sizes)}`);
+    // One case, tapped and typed as on a phone: a tap selects the box's text,
+    // the on-screen keyboard's Enter moves on, and from the interval list
+    // calculates.
+    await w.tap("#Anlagebetrag-field");
+    same(await selection(w), ["0", "0"], "a tap into the amount selects its text");
+    await w.keyboard.type("500");
+    await w.keyboard.press("Enter");
+    same([await active(w), ...(await selection(w))], ["Anlagedauer", "360", "360"], "Enter moves to the days, their text selected");
+    await w.keyboard.press("Enter");
+    same(await active(w), "Zinssatz", "Enter moves to the rate");
+    await w.tap("#Anlagedauer-field");
+    same(await selection(w), ["360", "360"], "a tap into the days selects their text");
+    await w.tap("#Zinssatz-field");
+    await w.keyboard.press("Enter");
+    same(await active(w), "Zinsverrechnung", "Enter moves to the interval list");
+    await w.tap("#Zinsverrechnung .arrow");
+    await w.tap("#Zinsverrechnung-0");
+    same(await text(w, "Zinsverrechnung"), "monatlich", "a tap on an entry chooses it");
+    await w.keyboard.press("Enter");
+    await w.waitForFunction(() => document.getElementById("Zinsertrag-field").value !== "0");
+    same([await text(w, "Zinsertrag"), await text(w, "EffZinssatz")], ["5,02", "1,00"], "Enter in the interval list calculates");
+    await w.screenshot({ path: path.join(shots, `phone-${width}x${height}.png`) });
+    await w.close();
+  }
+
+  console.log("a desktop keyboard keeps the window's rule");
+  {
+    const w = await open(browser);
+    await w.keyboard.press("Enter");
+    same(await active(w), "Anlagebetrag", "Enter in the amount moves nowhere");
+    await w.close();
+  }
+
+  for (const size of [16, 20]) {
+    console.log(`a minimum font size of ${size} px`);
+    const b = await launchWithMinimumFont(size);
+    try {
+      const w = await b.newPage();
+      await w.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+      await w.goto("file://" + path.resolve(pagePath));
+      await w.waitForFunction(() => "ready" in document.documentElement.dataset);
+      const fonts = await w.evaluate(() => ["Label8", "btn_berechnen", "Label1"].map((id) => parseFloat(getComputedStyle(document.getElementById(id)).fontSize)));
+      check(fonts.every((f) => f >= size), "every font at least the minimum", fonts);
+      same(await collisions(w), [], "no caption runs into its box");
+      const scale = await w.evaluate(() => document.getElementById("Form1").getBoundingClientRect().width / 297);
+      console.log(`  the window scaled by ${scale.toFixed(3)}; fonts ${fonts.join(", ")} px`);
+      await w.screenshot({ path: path.join(shots, `minimum-font-${size}.png`) });
+    } finally {
+      await b.close();
+      fs.rmSync(b.profile, { recursive: true, force: true });
+    }
+  }
+
+  console.log("forced colours");
+  {
+    const w = await open(browser);
+    const cdp = await w.createCDPSession();
+    await cdp.send("Emulation.setEmulatedMedia", { features: [{ name: "forced-colors", value: "active" }, { name: "prefers-color-scheme", value: "dark" }] });
+    await w.click("#Zinssatz .arrow");
+    const look = await w.evaluate(() => {
+      const chosen = getComputedStyle(document.querySelector("#Zinssatz-list [aria-selected=true]"));
+      const list = getComputedStyle(document.getElementById("Zinssatz-list"));
+      const arrow = getComputedStyle(document.querySelector("#Zinssatz .arrow"), "::after");
+      return { chosen: chosen.backgroundColor, list: list.backgroundColor, side: arrow.borderLeftColor, point: arrow.borderTopColor };
+    });
+    check(look.chosen !== look.list, "the chosen entry stands out from the list", look);
+    check(look.side === "rgba(0, 0, 0, 0)" && look.point !== look.side, "the arrows stay triangles", look);
+    await w.screenshot({ path: path.join(shots, "forced-colours.png") });
+    await w.close();
+  }
+  console.log(`screenshots in ${shots}`);
+}
+
 // ----- served ---------------------------------------------------------------------
 
 async function served(browser) {
@@ -934,9 +1075,9 @@ async function served(browser) {
 // ----- main -------------------------------------------------------------------------
 
 (async () => {
-  const tests = { behaviour, a11y, geometry, served, startup };
+  const tests = { behaviour, a11y, geometry, served, startup, screens };
   if (!tests[mode] || !pagePath || !uiPath) {
-    console.error("usage: browser.test.js behaviour|a11y|geometry|served|startup PAGE UI");
+    console.error("usage: browser.test.js behaviour|a11y|geometry|served|startup|screens PAGE UI");
     process.exit(2);
   }
   const browser = mode === "startup" ? null : await launch();
