@@ -492,26 +492,34 @@
   };
   for (const [sender, slot] of Object.entries(FORM.bindings)) $(sender).addEventListener("click", handlers[slot]);
 
-  // ----- Start: the focus in the amount, its text selected -----------------
+  // ----- Start: the focus in the amount, its text selected, once loaded ----
 
-  focusControl(tabOrder[0]);
-
-  // Once the page has loaded: the separator, then the page is ready.
+  // Once the page has loaded: the focus, so that a screen reader meets a page
+  // that is no longer loading; then the separator, and the page is ready.
   let separatorShown = false;
   function showSeparator() {
     if (separatorShown) return;
     separatorShown = true;
     followSeparator(true);
   }
-  addEventListener("load", () =>
-    setTimeout(() => {
+  addEventListener("load", () => {
+    // The focus once a frame after the load has been drawn, which is when the
+    // browser has told a screen reader that the page has finished loading (a
+    // page not shown draws no frames: then a little later).
+    let started = false;
+    const start = () => {
+      if (started) return;
+      started = true;
+      if (document.activeElement === document.body) focusControl(tabOrder[0]);
       showSeparator();
       loading.then(() => {
         performance.mark("ostavel-separator");
         document.documentElement.dataset.ready = "";
       });
-    }, 0),
-  );
+    };
+    requestAnimationFrame(() => setTimeout(start, 0));
+    setTimeout(start, 250);
+  });
 
   // Served from a web site the page can be installed as an app (its manifest
   // lies beside it), and over HTTPS (or from this computer) it works offline

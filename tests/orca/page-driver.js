@@ -43,24 +43,27 @@ async function expectSaid(from, pattern, what) {
 
 (async () => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ostavel-orca-chromium-"));
+  const url = "file://" + path.resolve(pagePath);
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
     headless: false,
     userDataDir: profile,
     defaultViewport: null,
     protocolTimeout: startBound * 5,
-    env: { ...process.env, ACCESSIBILITY_ENABLED: "1" },
-    args: ["--no-sandbox", "--force-renderer-accessibility", "--no-first-run", "--disable-gpu",
+    env: { ...process.env, ACCESSIBILITY_ENABLED: "1", LANGUAGE: "de_DE" },
+    // The page opened as the window's first page, so that the window starts
+    // with the focus in it rather than in the address bar.
+    args: [url, "--lang=de-DE", "--accept-lang=de-DE", "--no-sandbox", "--force-renderer-accessibility", "--no-first-run", "--disable-gpu",
       "--disable-background-networking", "--disable-component-update", "--disable-sync", "--password-store=basic",
       "--autoplay-policy=no-user-gesture-required", "--disable-features=Translate", "--window-position=0,0", "--window-size=800,600"],
   });
   try {
-    const page = (await browser.pages())[0] || (await browser.newPage());
+    const target = await browser.waitForTarget((t) => t.url() === url, { timeout: startBound });
+    const page = await target.page();
     page.setDefaultTimeout(startBound);
-    const cdp = await page.createCDPSession();
-    await cdp.send("Emulation.setUserAgentOverride", { userAgent: await browser.userAgent(), acceptLanguage: "de-DE" });
-    await page.goto("file://" + path.resolve(pagePath));
     await page.waitForFunction(() => "ready" in document.documentElement.dataset);
+    const separator = await page.$eval("#Zinssatz-field", (f) => f.value);
+    check(separator === "1,00", "the page in German, with the decimal comma", separator);
     await page.bringToFront();
     // The page leaves its busy state once it has loaded.
     await expectSaid(0, /Finished loading Ostavel/, "the page loaded");

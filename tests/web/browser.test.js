@@ -30,8 +30,16 @@ const path = require("path");
 const [mode, pagePath, uiPath] = process.argv.slice(2);
 // Bounds of the waits, stretched on a slow or busy machine.
 const SCALE = Number(process.env.OSTAVEL_TEST_TIMEOUT_SCALE) || 1;
+// The engine: chromium over its DevTools protocol, or Firefox ESR over
+// WebDriver BiDi (OSTAVEL_WEB_ENGINE=firefox), which runs the behaviour tests.
+const engine = process.env.OSTAVEL_WEB_ENGINE || "chromium";
+const firefox = engine === "firefox";
+// The space bar as each protocol names it.
+const SPACE = firefox ? " " : "Space";
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
-if (!fs.existsSync(chromium)) skip(`${chromium} missing (Debian package chromium)`);
+const firefoxPath = process.env.FIREFOX || "/usr/bin/firefox-esr";
+if (firefox && !fs.existsSync(firefoxPath)) skip(`${firefoxPath} missing (Debian package firefox-esr)`);
+if (!firefox && !fs.existsSync(chromium)) skip(`${chromium} missing (Debian package chromium)`);
 let puppeteer;
 try {
   puppeteer = require("puppeteer-core");
@@ -94,7 +102,21 @@ function instrument() {
   document.addEventListener("keydown", (e) => window.__keys.push(e.timeStamp), true);
 }
 
-async function launch() {
+async function launch(language = "de-DE") {
+  if (firefox) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ostavel-firefox-"));
+    const browser = await puppeteer.launch({
+      browser: "firefox",
+      executablePath: firefoxPath,
+      headless: true,
+      userDataDir: profile,
+      protocolTimeout: 300000 * SCALE,
+      extraPrefsFirefox: { "intl.accept_languages": language, "media.autoplay.default": 0, "media.autoplay.blocking_policy": 0 },
+    });
+    browser.profile = profile;
+    browser.language = language;
+    return browser;
+  }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ostavel-chromium-"));
   const browser = await puppeteer.launch({
     executablePath: chromium,
@@ -119,14 +141,24 @@ async function launch() {
 }
 
 const requests = [];
+// Firefox takes its language from its settings: a browser of its own for
+// each other language, ended with the test.
+const otherBrowsers = {};
+let expectingRefusal = false;
 async function open(browser, language = "de-DE", url = "file://" + path.resolve(pagePath), before = null) {
+  if (firefox && language !== browser.language) browser = otherBrowsers[language] ??= await launch(language);
   const page = await browser.newPage();
   page.setDefaultTimeout(120000 * SCALE);
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
-  const cdp = await page.createCDPSession();
-  await cdp.send("Emulation.setUserAgentOverride", { userAgent: await browser.userAgent(), acceptLanguage: language });
+  if (!firefox) {
+    const cdp = await page.createCDPSession();
+    await cdp.send("Emulation.setUserAgentOverride", { userAgent: await browser.userAgent(), acceptLanguage: language });
+  }
   page.on("request", (r) => requests.push(r.url()));
-  page.on("pageerror", (e) => check(false, "no error in the page's script", e.message));
+  // Firefox reports the refusal the policy test provokes as a page error.
+  page.on("pageerror", (e) => {
+    if (!(expectingRefusal && /^Content-Security-Policy/.test(e.message))) check(false, "no error in the page's script", e.message);
+  });
   await page.evaluateOnNewDocument(instrument);
   if (before) await page.evaluateOnNewDocument(before);
   await page.goto(url);
@@ -375,7 +407,7 @@ async function behaviour(browser) {
     if (closeBy === "click") await w.click("#box-ok");
     else if (closeBy === "Space") {
       await w.focus("#box-ok");
-      await w.keyboard.press("Space");
+      await w.keyboard.press(SPACE);
     } else {
       await w.focus("#box-ok");
       await w.keyboard.press(closeBy);
@@ -476,9 +508,9 @@ async function behaviour(browser) {
     const opened = () => w.$eval("#Zinsverrechnung-list", (l) => !l.hidden);
     await quiet(w);
     await w.keyboard.type("v");
-    await w.keyboard.press("Space");
+    await w.keyboard.press(SPACE);
     same([await opened(), await text(w, "Zinsverrechnung")], [true, "vierteljährlich"], "Space right after a letter opens the list");
-    await w.keyboard.press("Space");
+    await w.keyboard.press(SPACE);
     same(await opened(), false, "Space again closes it");
     await w.keyboard.type("j");
     same(await text(w, "Zinsverrechnung"), "jährlich", "after Space, 'j' starts a new search");
@@ -538,10 +570,12 @@ async function behaviour(browser) {
     await w.focus("#btn_ende");
     await w.keyboard.press("Escape");
     same(await w.$eval("#Form1", (f) => f.isConnected), true, "Esc on schliessen does nothing");
-    await w.keyboard.press("Enter");
-    const ended = w.isClosed() || (await w.evaluate(() => !document.getElementById("Form1") && document.querySelector(".ended") !== null));
+    // Firefox lets the page close the window it was opened into, which may
+    // end the key's own action.
+    const gone = await w.keyboard.press("Enter").then(() => false, (e) => firefox && /no such frame|BrowsingContext/.test(e.message));
+    const ended = gone || w.isClosed() || (await w.evaluate(() => !document.getElementById("Form1") && document.querySelector(".ended") !== null));
     check(ended, "Enter on schliessen ends the app: the window closed, or the page says the calculator has ended");
-    if (!w.isClosed()) await w.close();
+    if (!gone && !w.isClosed()) await w.close();
   }
 
   console.log("the logo's hint");
@@ -622,10 +656,13 @@ async function behaviour(browser) {
     const copied = await w.$eval("#Zinsertrag-field", (f) => {
       f.setSelectionRange(3, 3);
       const data = new DataTransfer();
-      f.dispatchEvent(new ClipboardEvent("copy", { clipboardData: data, bubbles: true, cancelable: true }));
-      return data.getData("text/plain");
+      const event = new ClipboardEvent("copy", { clipboardData: data, bubbles: true, cancelable: true });
+      if (!event.clipboardData) return null;
+      f.dispatchEvent(event);
+      return event.clipboardData.getData("text/plain");
     });
-    same(copied, long, "a copy with nothing selected copies the whole text");
+    if (copied === null) console.log("  (a copy event made by a script carries no clipboard in this engine: the copy is tested in chromium)");
+    else same(copied, long, "a copy with nothing selected copies the whole text");
     await w.focus("#btn_ende");
     same((await shown("Zinsertrag")).whole, null, "the whole text goes with the focus");
     await w.hover("#Zinsertrag");
@@ -637,6 +674,7 @@ async function behaviour(browser) {
   console.log("offline and private");
   {
     const w = await open(browser);
+    expectingRefusal = true;
     const blocked = await w.evaluate(async (bound) => {
       const violations = [];
       const reported = new Promise((done) => {
@@ -659,6 +697,7 @@ async function behaviour(browser) {
     const stored = await w.evaluate(() => [localStorage.length, sessionStorage.length, document.cookie]);
     same(stored, [0, 0, ""], "nothing stored");
     await w.close();
+    expectingRefusal = false;
     const foreign = requests.filter((u) => !u.startsWith("data:") && u !== "file://" + path.resolve(pagePath) && u !== "about:blank");
     same(foreign, [], "no request but for the page itself");
   }
@@ -1080,15 +1119,17 @@ async function served(browser) {
     console.error("usage: browser.test.js behaviour|a11y|geometry|served|startup|screens PAGE UI");
     process.exit(2);
   }
+  if (firefox && mode !== "behaviour") skip(`the ${mode} tests run in chromium only`);
   const browser = mode === "startup" ? null : await launch();
   try {
     await tests[mode](browser);
   } catch (e) {
     check(false, "the test ran to its end", e.stack);
   } finally {
-    if (browser) {
-      await browser.close();
-      fs.rmSync(browser.profile, { recursive: true, force: true });
+    for (const b of [browser, ...Object.values(otherBrowsers)]) {
+      if (!b) continue;
+      await b.close();
+      fs.rmSync(b.profile, { recursive: true, force: true });
     }
   }
   console.log(failures === 0 ? "all passed" : `${failures} failed`);
