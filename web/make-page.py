@@ -123,6 +123,11 @@ def captions(form):
     return named
 
 
+def px(n):
+    """A length in the window's pixels, which page.js may scale (--u)."""
+    return f"calc({n} * var(--u))"
+
+
 def css_font(f):
     if f is None:
         return ""
@@ -131,7 +136,7 @@ def css_font(f):
     families = [f'"{family}"'] + (['"Liberation Sans"'] if family == "Arial" else []) + ["sans-serif"]
     rules = [f"font-family:{','.join(families)}"]
     if f["px"]:
-        rules.append(f"font-size:{f['px']}px")
+        rules.append(f"font-size:{px(f['px'])}")
     rules.append("font-weight:" + ("bold" if f["bold"] else "normal"))
     rules.append("font-style:" + ("italic" if f["italic"] else "normal"))
     return ";".join(rules)
@@ -140,18 +145,43 @@ def css_font(f):
 def layout_css(form):
     rules = []
     client = form["client"]
-    rules.append(f"#Form1{{width:{client['width']}px;height:{client['height']}px}}")
+    smallest = min(c["font"]["px"] for c in form["controls"] if c["font"] and c["font"]["px"])
+    rules.append(f"#Form1{{width:{px(client['width'])};height:{px(client['height'])};--smallest-font:{smallest}}}")
+    rules.append(f"#font-probe{{font-size:{px(smallest)}}}")
     for c in form["controls"]:
         g = c["geometry"]
-        rule = f"left:{g['x']}px;top:{g['y']}px;width:{g['width']}px;height:{g['height']}px"
+        rule = f"left:{px(g['x'])};top:{px(g['y'])};width:{px(g['width'])};height:{px(g['height'])}"
         if c["font"]:
             rule += ";" + css_font(c["font"])
         rules.append(f"#{c['name']}{{{rule}}}")
+        if c["picture"]:
+            # The bitmap at its own size in window pixels, its pixels kept
+            # sharp where the window is scaled.
+            width, height = bitmap_size(c["picture"])
+            rules.append(f"#{c['name']} img{{width:{px(width)};height:{px(height)};image-rendering:pixelated}}")
+        if c["class"] == "TEdit" and c["readOnly"]:
+            # The whole text of a result, right under its box and flush with
+            # its right edge.
+            right = client["width"] - g["x"] - g["width"]
+            rules.append(f"#{c['name']}-whole{{top:{px(g['y'] + g['height'] + 1)};right:{px(right)}}}")
     return "\n".join(rules)
+
+
+def bitmap_size(path):
+    """Width and height of a Windows bitmap, from its header."""
+    data = path.read_bytes()
+    if data[:2] != b"BM":
+        raise SystemExit(f"make-page: {path} is not a bitmap")
+    return int.from_bytes(data[18:22], "little", signed=True), abs(int.from_bytes(data[22:26], "little", signed=True))
 
 
 def attr(name, value):
     return f' {name}="{html.escape(str(value), quote=True)}"'
+
+
+# The on-screen keyboard each entry wants: digits and the separator for the
+# amount and the rate, digits alone for the days.
+INPUT_MODES = {"Anlagebetrag": "decimal", "Anlagedauer": "numeric", "Zinssatz": "decimal"}
 
 
 def control_html(c, caption_of, tab_index):
@@ -168,25 +198,42 @@ def control_html(c, caption_of, tab_index):
         return f'<div class="TBevel" id="{name}" aria-hidden="true"></div>'
     if kind == "TImage":
         data = base64.b64encode(c["picture"].read_bytes()).decode()
+        width, height = bitmap_size(c["picture"])
         hint = c["hint"] or ""
         return (
             f'<div class="TImage" id="{name}"><img src="data:image/bmp;base64,{data}"'
+            f' width="{width}" height="{height}"'
             f'{attr("alt", hint)} aria-describedby="{name}-hint"></div>'
             f'<div class="hint" id="{name}-hint" role="tooltip" hidden>{esc(hint)}</div>'
         )
     if kind == "TBitBtn":
         return f'<button type="button" class="TBitBtn" id="{name}"{tab}>{esc(c["text"] or "")}</button>'
+    mode = attr("inputmode", INPUT_MODES[name]) + attr("enterkeyhint", "next") if name in INPUT_MODES else ""
     if kind == "TEdit":
         extra = attr("maxlength", c["maxLength"]) if c["maxLength"] else ""
+        extra += mode
         extra += " readonly" if c["readOnly"] else ""
+        field = (
+            f'<input type="text" id="{name}-field"{tab}'
+            f' autocomplete="off" spellcheck="false"{extra}{attr("value", c["text"] or "")}>'
+        )
+        if not c["readOnly"]:
+            return f'<span class="TEdit" id="{name}">{field}</span>'
+        # A result longer than its box: marks at the ends that go on, and the
+        # whole text beside the box on hover and on focus.
         return (
-            f'<span class="TEdit" id="{name}"><input type="text" id="{name}-field"{tab}'
-            f' autocomplete="off" spellcheck="false"{extra}{attr("value", c["text"] or "")}></span>'
+            f'<span class="TEdit result" id="{name}">{field}'
+            f'<span class="more before" aria-hidden="true">\u2026</span>'
+            f'<span class="more after" aria-hidden="true">\u2026</span></span>'
+            f'<div class="whole" id="{name}-whole" aria-hidden="true" hidden></div>'
         )
     if kind == "TComboBox":
         items = "".join(f'<li role="option" id="{name}-{k}" aria-selected="false">{esc(t)}</li>'
                         for k, t in enumerate(c["items"]))
-        listbox = f'<ul role="listbox" id="{name}-list" tabindex="-1" hidden>{items}</ul>'
+        listbox = (
+            f'<ul role="listbox" id="{name}-list" tabindex="-1"'
+            f' aria-labelledby="{caption_of.get(name, "")}" hidden>{items}</ul>'
+        )
         if c["style"] == "csDropDownList":
             return (
                 f'<span class="TComboBox list-only" id="{name}"><span role="combobox" id="{name}-field"{tab}'
@@ -195,6 +242,7 @@ def control_html(c, caption_of, tab_index):
                 f'<span class="arrow" aria-hidden="true"></span>{listbox}</span>'
             )
         extra = attr("maxlength", c["maxLength"]) if c["maxLength"] else ""
+        extra += mode
         return (
             f'<span class="TComboBox" id="{name}"><input type="text" role="combobox" id="{name}-field"{tab}'
             f' autocomplete="off" spellcheck="false" aria-autocomplete="both" aria-expanded="false"'
@@ -209,8 +257,11 @@ def csp_hash(text):
 
 
 def main(argv):
+    if len(argv) == 2 and argv[1] in ("-h", "--help"):
+        print(__doc__.strip())
+        return
     if len(argv) != 11:
-        raise SystemExit(__doc__)
+        raise SystemExit(__doc__.strip())
     ui, qrc, core_js, page_js, page_css, template, icon, out, worker, out_worker = map(pathlib.Path, argv[1:])
     form = read_form(ui, qrc)
     caption_of = captions(form)
@@ -235,6 +286,12 @@ def main(argv):
         "editable": [c["name"] for c in form["controls"] if c["class"] == "TComboBox" and c["style"] != "csDropDownList"],
         "bindings": form["bindings"],
         "title": form["title"],
+        # The result boxes in tab order, and the caption of each box.
+        "results": [n for n in form["tabstops"] if by_name[n]["class"] == "TEdit" and by_name[n]["readOnly"]],
+        "captions": caption_of,
+        # The entries in tab order, and the button that calculates.
+        "entries": [n for n in form["tabstops"] if by_name[n]["class"] in ("TEdit", "TComboBox") and not by_name[n]["readOnly"]],
+        "calculate": next(s for s, slot in form["bindings"].items() if slot == "btn_berechnenClick"),
     }
     style = page_css.read_text() + "\n" + layout_css(form) + "\n"
     # The WebAssembly goes in as base64 and is handed to the loader, which

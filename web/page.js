@@ -12,7 +12,9 @@
   const field = (name) => $(name + "-field") || $(name);
 
   // The decimal separator of the browser's language, read again whenever the
-  // browser says its languages changed.
+  // browser says its languages changed. The first use of the browser's number
+  // formats costs tens of milliseconds, so it is read once the window is up,
+  // or earlier where the command asks for it.
   const readSeparator = () => {
     try {
       const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === "decimal");
@@ -22,8 +24,9 @@
     }
     return 46;
   };
-  let separator = readSeparator();
-  const withSeparator = (text) => text.replaceAll(",", String.fromCodePoint(separator));
+  let separator = null;
+  const currentSeparator = () => (separator === null ? (separator = readSeparator()) : separator);
+  const withSeparator = (text) => text.replaceAll(",", String.fromCodePoint(currentSeparator()));
 
   // ----- Lists ------------------------------------------------------------
 
@@ -116,8 +119,13 @@
         this.field.value = this.items[index];
         this.field.select();
       }
+      const changed = index !== this.chosen;
       this.mark(index);
       if (closing) this.close();
+      // With its list closed, the list without a typing field shows a new
+      // choice only in itself, which screen readers do not announce; the
+      // page says it.
+      if (changed && !this.editable && this.popup.hidden && document.activeElement === this.field) say(this.text);
     }
 
     open() {
@@ -183,23 +191,29 @@
         this.close();
       } else if (!this.editable && e.key.length >= 1 && [...e.key].length === 1 && !e.ctrlKey && !e.altKey && !e.metaKey) {
         e.preventDefault();
-        if (e.key === " " && this.searchText === "") this.toggle();
-        else this.search(e.key, e.timeStamp);
+        if (e.key === " ") {
+          this.searchText = "";
+          this.toggle();
+        } else this.search(e.key, e.timeStamp);
       }
     }
   }
 
   const lists = {};
-  for (const [name, items] of Object.entries(FORM.items)) {
-    const editable = FORM.editable.includes(name);
-    lists[name] = new List(name, editable ? items.map(withSeparator) : items, editable);
-  }
-  // The rate's default text follows the separator as its entries do.
-  for (const name of FORM.editable) lists[name].text = withSeparator(lists[name].text);
+  for (const [name, items] of Object.entries(FORM.items)) lists[name] = new List(name, items, FORM.editable.includes(name));
 
+  // The editable lists' entries follow the separator; at start, so does the
+  // rate's default text, unless the user has already changed it.
+  function followSeparator(atStart) {
+    for (const name of FORM.editable) {
+      const list = lists[name];
+      list.setItems(list.designed.map(withSeparator));
+      if (atStart && list.field.value === list.field.defaultValue) list.text = withSeparator(list.field.defaultValue);
+    }
+  }
   addEventListener("languagechange", () => {
     separator = readSeparator();
-    for (const name of FORM.editable) lists[name].setItems(lists[name].designed.map(withSeparator));
+    followSeparator(false);
   });
 
   // ----- Tab order: the description's, wrapping round -----------------------
@@ -219,9 +233,57 @@
     focusControl(tabOrder[next]);
   });
 
+  // The on-screen keyboard's Enter, where there is no fine pointer: on to the
+  // next box, and from the interval list "Berechnen". A real keyboard beside
+  // a mouse keeps the window's rule: Enter only on a button.
+  document.addEventListener("keydown", (e) => {
+    if (e.key !== "Enter" || !touch() || $("box").open || e.defaultPrevented) return;
+    const at = tabOrder.indexOf(document.activeElement);
+    const name = FORM.tabOrder[at];
+    if (name === undefined || !FORM.entries.includes(name)) return;
+    e.preventDefault();
+    if (name === FORM.entries.at(-1)) $(FORM.calculate).click();
+    else focusControl(tabOrder[at + 1]);
+  });
+
   function focusControl(element) {
     element.focus();
     if (element instanceof HTMLInputElement) element.select();
+  }
+
+  // ----- Screens, fingers and larger fonts ------------------------------------
+
+  // The window keeps its layout and is scaled as a whole: on a narrow or
+  // touch screen to the width of the screen, at its top; where the browser
+  // holds a minimum font size above the window's smallest font, by as much as
+  // makes that font reach it, so that captions and boxes keep their places.
+  const form = $("Form1");
+  const fine = matchMedia("(any-pointer: fine)");
+  const coarse = matchMedia("(pointer: coarse)");
+  const touch = () => coarse.matches && !fine.matches;
+  const probe = $("font-probe");
+  function fit() {
+    // The size the browser really uses for the window's smallest font, from
+    // the probe (ten lines of it), at the designed scale.
+    form.style.removeProperty("--s");
+    const designed = Number(getComputedStyle(form).getPropertyValue("--smallest-font")) || 11;
+    const used = probe.getBoundingClientRect().height / 10;
+    let scale = Math.max(1, used / designed);
+    const phone = touch() || innerWidth < form.offsetWidth;
+    if (phone) scale = Math.max(scale, innerWidth / form.offsetWidth);
+    document.documentElement.classList.toggle("phone", phone);
+    document.documentElement.classList.toggle("touch", touch());
+    if (scale !== 1) form.style.setProperty("--s", String(scale));
+  }
+  fit();
+  addEventListener("resize", fit);
+  coarse.addEventListener?.("change", fit);
+
+  // A tap into a box selects its text, as Tab does.
+  for (const f of form.querySelectorAll("input")) {
+    f.addEventListener("click", (e) => {
+      if (e.pointerType === "touch" || (e.pointerType === undefined && touch())) f.select();
+    });
   }
 
   // ----- The logo's hint: after 500 ms of rest, for 2500 ms ----------------
@@ -243,7 +305,84 @@
     picture.addEventListener("mouseleave", hide);
   }
 
+  // ----- The result boxes: whole, or marked where the text goes on ----------
+
+  // A result wider than its box shows a mark at each end where the text goes
+  // on, and the whole text beside the box while the pointer rests on it or it
+  // has the focus. The box's text itself is never changed, so copying it
+  // copies the whole text.
+  class Result {
+    constructor(name) {
+      this.control = $(name);
+      this.field = field(name);
+      this.whole = $(name + "-whole");
+      this.hovered = false;
+      const update = () => this.update();
+      for (const type of ["focus", "blur", "scroll", "select", "keyup", "mouseup"]) this.field.addEventListener(type, update);
+      this.control.addEventListener("mouseenter", () => {
+        this.hovered = true;
+        this.update();
+      });
+      this.control.addEventListener("mouseleave", () => {
+        this.hovered = false;
+        this.update();
+      });
+      // With nothing selected, a copy takes the whole text.
+      this.field.addEventListener("copy", (e) => {
+        const f = this.field;
+        if (f.selectionStart !== f.selectionEnd || !e.clipboardData) return;
+        e.clipboardData.setData("text/plain", f.value);
+        e.preventDefault();
+      });
+    }
+
+    update() {
+      const f = this.field;
+      const cut = f.scrollWidth > f.clientWidth;
+      this.control.classList.toggle("cut-before", cut && f.scrollLeft > 0);
+      this.control.classList.toggle("cut-after", cut && f.scrollLeft + f.clientWidth < f.scrollWidth - 1);
+      const show = cut && (this.hovered || document.activeElement === f);
+      if (show) this.whole.textContent = f.value;
+      this.whole.hidden = !show;
+    }
+  }
+  const results = {};
+  for (const name of FORM.results) results[name] = new Result(name);
+
+  // What a screen reader says once after a calculation: each result with its
+  // caption, as a sighted user reads them.
+  const said = $("said");
+  let sayTimer = 0;
+  function say(line) {
+    // Emptied first, so that the same words twice are said twice.
+    said.textContent = "";
+    clearTimeout(sayTimer);
+    sayTimer = setTimeout(() => (said.textContent = line), 100);
+  }
+  function sayResults() {
+    say(FORM.results.map((name) => $(FORM.captions[name]).textContent.replace(/:\s*$/, "") + " " + field(name).value).join(", "));
+  }
+
   // ----- The boxes and the beep --------------------------------------------
+
+  // The beep and the boxes follow the painted results: the first sound of a
+  // page can take the browser a long time to prepare, and the results are on
+  // the screen before it. The steps keep their order.
+  let later = null;
+  function afterPaint(step) {
+    if (!later) {
+      const steps = (later = []);
+      const run = () => {
+        if (later !== steps) return;
+        later = null;
+        for (const s of steps) s();
+      };
+      requestAnimationFrame(() => setTimeout(run, 0));
+      // A page that is not shown paints no frames.
+      setTimeout(run, document.visibilityState === "visible" ? 250 : 0);
+    }
+    later.push(step);
+  }
 
   const box = $("box");
   let core = null;
@@ -253,7 +392,7 @@
   $("box-ok").addEventListener("click", () => box.close());
 
   let audio = null;
-  function beep() {
+  function sound() {
     try {
       audio = audio || new AudioContext();
       const tone = audio.createOscillator();
@@ -271,28 +410,42 @@
   }
 
   // The window operations, as the C++ core calls them.
+  let written = false;
   const page = {
     getText: (name) => (lists[name] ? lists[name].text : field(name).value),
     setText: (name, text) => {
       if (lists[name]) lists[name].text = text;
       else field(name).value = text;
+      if (results[name]) {
+        results[name].update();
+        written = true;
+      }
     },
     focus: (name) => focusControl(field(name)),
     showBox: (error, message) => {
-      box.className = error ? "error" : "warning";
-      $("box-caption").textContent = error ? FORM.title : "Warnung";
-      $("box-message").textContent = message;
       for (const list of Object.values(lists)) list.close();
-      box.showModal();
-      $("box-ok").focus();
+      afterPaint(() => {
+        box.className = error ? "error" : "warning";
+        $("box-caption").textContent = error ? FORM.title : "Warnung";
+        $("box-message").textContent = message;
+        box.showModal();
+        $("box-ok").focus();
+      });
     },
-    beep,
-    separator: () => separator,
+    beep: () => afterPaint(sound),
+    separator: currentSeparator,
   };
 
   // ----- The two buttons ---------------------------------------------------
 
-  const wasmBinary = Uint8Array.from(atob(CORE_WASM), (c) => c.charCodeAt(0));
+  // The core's WebAssembly, from the base64 text it is kept in.
+  const wasmBinary = (() => {
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(CORE_WASM);
+    const text = atob(CORE_WASM);
+    const bytes = new Uint8Array(text.length);
+    for (let k = 0; k < text.length; ++k) bytes[k] = text.charCodeAt(k);
+    return bytes;
+  })();
   // The core compiles while the page starts, and is there when its runtime is.
   const loading = new Promise((resolve) => {
     OstavelCore({
@@ -301,15 +454,21 @@
       onRuntimeInitialized() {
         core = this;
         performance.mark("ostavel-ready");
-        document.documentElement.dataset.ready = "";
         resolve(this);
       },
     });
   });
 
+  function berechnen(module) {
+    showSeparator();
+    written = false;
+    module._ostavel_berechnen();
+    if (written) sayResults();
+  }
+
   const handlers = {
     // At once once the core is there; a click before that waits for it.
-    btn_berechnenClick: () => (core ? core._ostavel_berechnen() : loading.then((module) => module._ostavel_berechnen())),
+    btn_berechnenClick: () => (core ? berechnen(core) : loading.then(berechnen)),
     // Ends the app: the browser closes the window where it lets a page do so
     // (an installed app's window, a window the page was opened into);
     // elsewhere the page puts the calculator away and says that the tab can
@@ -333,9 +492,34 @@
   };
   for (const [sender, slot] of Object.entries(FORM.bindings)) $(sender).addEventListener("click", handlers[slot]);
 
-  // ----- Start: the focus in the amount, its text selected -----------------
+  // ----- Start: the focus in the amount, its text selected, once loaded ----
 
-  focusControl(tabOrder[0]);
+  // Once the page has loaded: the focus, so that a screen reader meets a page
+  // that is no longer loading; then the separator, and the page is ready.
+  let separatorShown = false;
+  function showSeparator() {
+    if (separatorShown) return;
+    separatorShown = true;
+    followSeparator(true);
+  }
+  addEventListener("load", () => {
+    // The focus once a frame after the load has been drawn, which is when the
+    // browser has told a screen reader that the page has finished loading (a
+    // page not shown draws no frames: then a little later).
+    let started = false;
+    const start = () => {
+      if (started) return;
+      started = true;
+      if (document.activeElement === document.body) focusControl(tabOrder[0]);
+      showSeparator();
+      loading.then(() => {
+        performance.mark("ostavel-separator");
+        document.documentElement.dataset.ready = "";
+      });
+    };
+    requestAnimationFrame(() => setTimeout(start, 0));
+    setTimeout(start, 250);
+  });
 
   // Served from a web site the page can be installed as an app (its manifest
   // lies beside it), and over HTTPS (or from this computer) it works offline

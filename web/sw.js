@@ -4,7 +4,7 @@
 // user types, and it asks no other site for anything.
 "use strict";
 const CACHE = "ostavel-@VERSION@";
-const FILES = ["./", "index.html", "ostavel.webmanifest", "ostavel.svg", "ostavel-192.png", "ostavel-512.png"];
+const FILES = ["./", "index.html", "ostavel.webmanifest", "ostavel.svg", "ostavel-192.png", "ostavel-512.png", "ostavel-maskable.png"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -2,19 +2,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in a real browser (headless chromium), used as a user uses it:
 //
-//   node browser.test.js behaviour|a11y|geometry|served PAGE UI
+//   node browser.test.js behaviour|a11y|geometry|served|startup|screens PAGE UI
 //
 // behaviour  the worked rows typed in, the warnings with box, restore and
 //            focus, the overflow box, completion, the interval list's search,
 //            tab order, typing limits, Enter and Esc, the hint, "schliessen",
-//            and that the page asks the network for nothing;
+//            results whole or marked where they go on, and that the page
+//            asks the network for nothing; the first click's times printed;
 // a11y       axe-core finds no violation; every control is named by its
-//            caption; the result boxes are read-only; the focus shows;
+//            caption; the result boxes are read-only; the warning box is an
+//            alert dialog; the results are said in a polite status; the
+//            interval list's value; the page not busy; the focus shows;
 // geometry   every control's rectangle at scale 1 against the form
 //            description's, within 1 px;
 // served     from a web server on this computer: the manifest makes it an
 //            installable app, the service worker keeps it, and it works on
-//            once the server is gone.
+//            once the server is gone;
+// startup    the page's start beside a bare page of the same size, printed;
+// screens    a phone's width with touch, larger minimum fonts, forced colours.
+// Waits are bounded, scaled by OSTAVEL_TEST_TIMEOUT_SCALE.
 // Exits 77 when chromium or the node modules are missing.
 "use strict";
 const fs = require("fs");
@@ -22,8 +28,18 @@ const os = require("os");
 const path = require("path");
 
 const [mode, pagePath, uiPath] = process.argv.slice(2);
+// Bounds of the waits, stretched on a slow or busy machine.
+const SCALE = Number(process.env.OSTAVEL_TEST_TIMEOUT_SCALE) || 1;
+// The engine: chromium over its DevTools protocol, or Firefox ESR over
+// WebDriver BiDi (OSTAVEL_WEB_ENGINE=firefox), which runs the behaviour tests.
+const engine = process.env.OSTAVEL_WEB_ENGINE || "chromium";
+const firefox = engine === "firefox";
+// The space bar as each protocol names it.
+const SPACE = firefox ? " " : "Space";
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
-if (!fs.existsSync(chromium)) skip(`${chromium} missing (Debian package chromium)`);
+const firefoxPath = process.env.FIREFOX || "/usr/bin/firefox-esr";
+if (firefox && !fs.existsSync(firefoxPath)) skip(`${firefoxPath} missing (Debian package firefox-esr)`);
+if (!firefox && !fs.existsSync(chromium)) skip(`${chromium} missing (Debian package chromium)`);
 let puppeteer;
 try {
   puppeteer = require("puppeteer-core");
@@ -86,13 +102,27 @@ function instrument() {
   document.addEventListener("keydown", (e) => window.__keys.push(e.timeStamp), true);
 }
 
-async function launch() {
+async function launch(language = "de-DE") {
+  if (firefox) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ostavel-firefox-"));
+    const browser = await puppeteer.launch({
+      browser: "firefox",
+      executablePath: firefoxPath,
+      headless: true,
+      userDataDir: profile,
+      protocolTimeout: 300000 * SCALE,
+      extraPrefsFirefox: { "intl.accept_languages": language, "media.autoplay.default": 0, "media.autoplay.blocking_policy": 0 },
+    });
+    browser.profile = profile;
+    browser.language = language;
+    return browser;
+  }
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ostavel-chromium-"));
   const browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
     userDataDir: profile,
-    protocolTimeout: 300000,
+    protocolTimeout: 300000 * SCALE,
     args: [
       "--no-sandbox",
       "--headless",
@@ -111,14 +141,24 @@ async function launch() {
 }
 
 const requests = [];
+// Firefox takes its language from its settings: a browser of its own for
+// each other language, ended with the test.
+const otherBrowsers = {};
+let expectingRefusal = false;
 async function open(browser, language = "de-DE", url = "file://" + path.resolve(pagePath), before = null) {
+  if (firefox && language !== browser.language) browser = otherBrowsers[language] ??= await launch(language);
   const page = await browser.newPage();
-  page.setDefaultTimeout(120000);
+  page.setDefaultTimeout(120000 * SCALE);
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
-  const cdp = await page.createCDPSession();
-  await cdp.send("Emulation.setUserAgentOverride", { userAgent: await browser.userAgent(), acceptLanguage: language });
+  if (!firefox) {
+    const cdp = await page.createCDPSession();
+    await cdp.send("Emulation.setUserAgentOverride", { userAgent: await browser.userAgent(), acceptLanguage: language });
+  }
   page.on("request", (r) => requests.push(r.url()));
-  page.on("pageerror", (e) => check(false, "no error in the page's script", e.message));
+  // Firefox reports the refusal the policy test provokes as a page error.
+  page.on("pageerror", (e) => {
+    if (!(expectingRefusal && /^Content-Security-Policy/.test(e.message))) check(false, "no error in the page's script", e.message);
+  });
   await page.evaluateOnNewDocument(instrument);
   if (before) await page.evaluateOnNewDocument(before);
   await page.goto(url);
@@ -142,6 +182,28 @@ const selection = (page) =>
     return [f.value, f.value.slice(f.selectionStart, f.selectionEnd)];
   });
 const takeLog = (page) => page.evaluate(() => window.__log.splice(0));
+// Until what the page had scheduled after its next painted frame has run: two
+// frames, each followed by a task (a page behind another paints no frames;
+// then its own fallback timer has run once this resolves).
+const settled = (page) =>
+  page.evaluate(
+    () =>
+      new Promise((done) => {
+        const frame = (then) => {
+          let ran = false;
+          const next = () => {
+            if (!ran) (ran = true), setTimeout(then, 0);
+          };
+          requestAnimationFrame(next);
+          if (document.visibilityState !== "visible") setTimeout(next, 300);
+        };
+        frame(() => frame(done));
+      }),
+  );
+// Until the page has beeped or opened a box since the log was last taken.
+const sounded = (page) => page.waitForFunction(() => window.__log.some((e) => "beep" in e || "box" in e));
+// The focus back to the first control, as Tab round the window brings it.
+const focusFirst = (page) => page.focus("#Anlagebetrag-field");
 const boxOpen = (page) => page.evaluate(() => document.getElementById("box").open);
 
 // Puts the focus into a control as a user does with the mouse, and selects
@@ -214,30 +276,45 @@ async function behaviour(browser) {
       ...value,
       set(v) {
         value.set.call(this, v);
-        if (this.id === "Zinsertrag-field" && window.__result === undefined) window.__result = performance.now();
+        if (this.id === "Zinsertrag-field" && window.__result === undefined) {
+          window.__result = performance.now();
+          // The frame that shows it: its callbacks run before it is painted,
+          // a task they post runs after.
+          requestAnimationFrame(() => setTimeout(() => (window.__painted = performance.now()), 0));
+        }
       },
     });
+    const start = OscillatorNode.prototype.start;
+    OscillatorNode.prototype.start = function (...args) {
+      if (window.__beeped === undefined) window.__beeped = performance.now();
+      return start.apply(this, args);
+    };
     new MutationObserver((changes, observer) => {
       if (!document.documentElement || !("ready" in document.documentElement.dataset)) return;
       observer.disconnect();
       document.getElementById("Anlagebetrag-field").value = "500";
       document.getElementById("Zinsverrechnung-field").dispatchEvent(new KeyboardEvent("keydown", { key: "m" }));
+      window.__clicked = performance.now();
       document.getElementById("btn_berechnen").click();
       window.__answered = performance.now();
     }).observe(document, { attributes: true, subtree: true, attributeFilter: ["data-ready"] });
   };
   for (const label of ["a cold browser", "a warm browser"]) {
     const first = await open(browser, "de-DE", undefined, clickWhenReady);
+    await first.waitForFunction(() => window.__painted !== undefined && window.__beeped !== undefined);
     const times = await first.evaluate(() => {
       const n = performance.getEntriesByType("navigation")[0];
       const mark = (name) => performance.getEntriesByName(name)[0]?.startTime ?? NaN;
-      return { result: window.__result, answered: window.__answered, responseEnd: n.responseEnd, script: mark("ostavel-script"), ready: mark("ostavel-ready"), text: document.getElementById("Zinsertrag-field").value };
+      return { result: window.__result, answered: window.__answered, clicked: window.__clicked, painted: window.__painted, beeped: window.__beeped, responseEnd: n.responseEnd, script: mark("ostavel-script"), ready: mark("ostavel-ready"), text: document.getElementById("Zinsertrag-field").value };
     });
     const ms = (v) => `${v.toFixed(1)} ms`;
     same(times.text, "5,02", `${label}: the first click answered at once`);
     console.log(`time from navigation to the first result, ${label}: ${ms(times.result)}` +
       ` (page read ${ms(times.responseEnd)}, page script started ${ms(times.script)}, core ready ${ms(times.ready)},` +
-      ` command with its beep done ${ms(times.answered)})`);
+      ` command done ${ms(times.answered)})`);
+    console.log(`the first click, ${label}: the click handled in ${ms(times.answered - times.clicked)}, the results painted` +
+      ` ${ms(times.painted - times.clicked)} and the beep begun ${ms(times.beeped - times.clicked)} after the click`);
+    check(times.beeped >= times.painted, `${label}: the beep follows the painted results`, times);
     await first.close();
   }
 
@@ -266,10 +343,12 @@ async function behaviour(browser) {
     }
     await pick(page, interval);
     same(await text(page, "Zinsverrechnung"), interval, `row ${row}: interval chosen by its letter`);
-    takeLog(page);
+    await takeLog(page);
     await page.click("#btn_berechnen");
     const t = await texts(page);
     same([t.Anlagedauer, t.Zinsertrag, t.EffZinssatz], [shownDays, zinsertrag, rendite], `row ${row}`);
+    await sounded(page);
+    await settled(page);
     same(sounds(await takeLog(page)), [{ beep: true }], `row ${row}: one beep after the results`);
   }
 
@@ -293,8 +372,9 @@ async function behaviour(browser) {
     return { median: times[10], least: times[0], text: document.getElementById("Zinsertrag-field").value };
   });
   same(worst.text, "1021513,24", "the worst case's interest, as the native ostavel-calc gives it");
+  await settled(page);
   console.log(`worst case (1000 euros, 50000 days, 5 %, monatlich) in the page: median ${worst.median.toFixed(2)} ms, least ${worst.least.toFixed(2)} ms of 21 runs; Zinsertrag ${worst.text}`);
-  takeLog(page);
+  await takeLog(page);
 
   console.log("the four warnings: beep, box, restore, focus");
   const warnings = [
@@ -327,7 +407,7 @@ async function behaviour(browser) {
     if (closeBy === "click") await w.click("#box-ok");
     else if (closeBy === "Space") {
       await w.focus("#box-ok");
-      await w.keyboard.press("Space");
+      await w.keyboard.press(SPACE);
     } else {
       await w.focus("#box-ok");
       await w.keyboard.press(closeBy);
@@ -423,6 +503,17 @@ async function behaviour(browser) {
     await w.keyboard.type("m");
     const gap = await w.evaluate(() => window.__keys.at(-1) - window.__keys.at(-2));
     same(await text(w, "Zinsverrechnung"), gap < 500 ? "halbjährlich" : "monatlich", `'m' ${gap.toFixed(0)} ms after 'h' ${gap < 500 ? "extends the search to 'hm', which matches nothing" : "starts a new search"}`);
+    // Space opens and closes the list whatever was typed just before, and
+    // ends the search: the next letter starts a new one.
+    const opened = () => w.$eval("#Zinsverrechnung-list", (l) => !l.hidden);
+    await quiet(w);
+    await w.keyboard.type("v");
+    await w.keyboard.press(SPACE);
+    same([await opened(), await text(w, "Zinsverrechnung")], [true, "vierteljährlich"], "Space right after a letter opens the list");
+    await w.keyboard.press(SPACE);
+    same(await opened(), false, "Space again closes it");
+    await w.keyboard.type("j");
+    same(await text(w, "Zinsverrechnung"), "jährlich", "after Space, 'j' starts a new search");
     await w.close();
   }
 
@@ -461,8 +552,10 @@ async function behaviour(browser) {
     await into(w, "Anlagebetrag");
     takeLog(w);
     await w.keyboard.press("Enter");
+    await settled(w);
     same([await text(w, "Zinsertrag"), sounds(await takeLog(w))], ["0", []], "Enter in the amount starts nothing");
     await w.keyboard.press("Escape");
+    await settled(w);
     same([await text(w, "Zinsertrag"), sounds(await takeLog(w))], ["0", []], "Esc starts nothing");
     await w.focus("#btn_berechnen");
     await w.keyboard.press("Enter");
@@ -477,10 +570,12 @@ async function behaviour(browser) {
     await w.focus("#btn_ende");
     await w.keyboard.press("Escape");
     same(await w.$eval("#Form1", (f) => f.isConnected), true, "Esc on schliessen does nothing");
-    await w.keyboard.press("Enter");
-    const ended = w.isClosed() || (await w.evaluate(() => !document.getElementById("Form1") && document.querySelector(".ended") !== null));
+    // Firefox lets the page close the window it was opened into, which may
+    // end the key's own action.
+    const gone = await w.keyboard.press("Enter").then(() => false, (e) => firefox && /no such frame|BrowsingContext/.test(e.message));
+    const ended = gone || w.isClosed() || (await w.evaluate(() => !document.getElementById("Form1") && document.querySelector(".ended") !== null));
     check(ended, "Enter on schliessen ends the app: the window closed, or the page says the calculator has ended");
-    if (!w.isClosed()) await w.close();
+    if (!gone && !w.isClosed()) await w.close();
   }
 
   console.log("the logo's hint");
@@ -520,25 +615,89 @@ async function behaviour(browser) {
     await w.close();
   }
 
+  console.log("results whole, or marked where they go on");
+  {
+    const w = await open(browser);
+    const calculate = async (amount, days, rate) => {
+      for (const [name, value] of [["Anlagebetrag", amount], ["Anlagedauer", days], ["Zinssatz", rate]]) {
+        await into(w, name);
+        await w.keyboard.type(value);
+      }
+      await pick(w, "monatlich");
+      await w.click("#btn_berechnen");
+    };
+    // What the box shows: its text, whether it is wider than the box, and the
+    // marks and the whole text as they are drawn.
+    const shown = (name) =>
+      w.evaluate((n) => {
+        const f = document.getElementById(n + "-field");
+        const visible = (e) => getComputedStyle(e).display !== "none" && !e.hidden;
+        const [before, after] = document.querySelectorAll(`#${n} .more`);
+        const whole = document.getElementById(n + "-whole");
+        return { text: f.value, over: f.scrollWidth > f.clientWidth, before: visible(before), after: visible(after), whole: visible(whole) ? whole.textContent : null };
+      }, name);
+    await calculate("250000", "3600", "4");
+    same(await shown("Zinsertrag"), { text: "122708,17", over: false, before: false, after: false, whole: null }, "250000 / 3600 / 4,00 / monatlich: 122708,17 whole, no mark");
+    // The longest interest below 10^10, set as the command sets it.
+    const widest = await w.$eval("#Zinsertrag-field", (f) => {
+      f.value = "9999999999,99";
+      return [f.scrollWidth, f.clientWidth];
+    });
+    check(widest[0] <= widest[1], "9999999999,99 fits its box", widest);
+    await calculate("1E300", "5000", "90");
+    const long = "1,71787609669106E305";
+    same(await shown("Zinsertrag"), { text: long, over: true, before: false, after: true, whole: null }, "1E300 / 5000 / 90 / monatlich: the whole text in the box, its start shown, a mark that it goes on");
+    same((await shown("EffZinssatz")).over, false, "its yield 1236870,79 whole");
+    await w.focus("#EffZinssatz-field");
+    await w.keyboard.press("Tab");
+    const focused = await shown("Zinsertrag");
+    same([focused.text, focused.whole], [long, long], "on keyboard focus the whole text shows beside the box");
+    same(await selection(w), [long, long], "and all of it is selected, to copy");
+    const copied = await w.$eval("#Zinsertrag-field", (f) => {
+      f.setSelectionRange(3, 3);
+      const data = new DataTransfer();
+      const event = new ClipboardEvent("copy", { clipboardData: data, bubbles: true, cancelable: true });
+      if (!event.clipboardData) return null;
+      f.dispatchEvent(event);
+      return event.clipboardData.getData("text/plain");
+    });
+    if (copied === null) console.log("  (a copy event made by a script carries no clipboard in this engine: the copy is tested in chromium)");
+    else same(copied, long, "a copy with nothing selected copies the whole text");
+    await w.focus("#btn_ende");
+    same((await shown("Zinsertrag")).whole, null, "the whole text goes with the focus");
+    await w.hover("#Zinsertrag");
+    await w.waitForFunction(() => !document.getElementById("Zinsertrag-whole").hidden);
+    same((await shown("Zinsertrag")).whole, long, "and shows while the pointer rests on the box");
+    await w.close();
+  }
+
   console.log("offline and private");
   {
     const w = await open(browser);
-    const blocked = await w.evaluate(async () => {
+    expectingRefusal = true;
+    const blocked = await w.evaluate(async (bound) => {
       const violations = [];
-      document.addEventListener("securitypolicyviolation", (e) => violations.push(e.violatedDirective));
+      const reported = new Promise((done) => {
+        document.addEventListener("securitypolicyviolation", (e) => {
+          violations.push(e.violatedDirective);
+          done();
+        });
+        setTimeout(done, bound);
+      });
       let fetched = true;
       try {
         await fetch("https://example.invalid/");
       } catch (e) {
         fetched = false;
       }
-      await new Promise((r) => requestAnimationFrame(r));
+      await reported;
       return { fetched, violations };
-    });
+    }, 30000 * SCALE);
     check(!blocked.fetched && blocked.violations.length > 0, "the page's policy refuses a request to another site", blocked);
     const stored = await w.evaluate(() => [localStorage.length, sessionStorage.length, document.cookie]);
     same(stored, [0, 0, ""], "nothing stored");
     await w.close();
+    expectingRefusal = false;
     const foreign = requests.filter((u) => !u.startsWith("data:") && u !== "file://" + path.resolve(pagePath) && u !== "about:blank");
     same(foreign, [], "no request but for the page itself");
   }
@@ -574,6 +733,8 @@ async function a11y(browser) {
     const node = await page.accessibility.snapshot({ root: handle, interestingOnly: false });
     same([node?.role, node?.name, Boolean(node?.readonly)], [role, caption, readonly], `${name}: ${role} named "${caption}"${readonly ? ", read-only" : ""}`);
   }
+  const modes = await page.$$eval("#Form1 input:not([readonly])", (fs) => fs.map((f) => [f.id, f.inputMode]));
+  same(modes, [["Anlagebetrag-field", "decimal"], ["Anlagedauer-field", "numeric"], ["Zinssatz-field", "decimal"]], "on-screen keyboards: decimal for amount and rate, numeric for the days");
   const completion = await page.$$eval("#Anlagedauer-field, #Zinssatz-field", (fs) => fs.map((f) => f.getAttribute("aria-autocomplete")));
   same(completion, ["both", "both"], "the editable lists complete inline");
 
@@ -586,9 +747,51 @@ async function a11y(browser) {
   await page.waitForFunction(() => document.getElementById("box").open);
   same(violations(await page.evaluate(() => axe.run(document, { resultTypes: ["violations"] }))), [], "axe-core: no violations with the warning box open");
   const dialog = await page.accessibility.snapshot({ root: await page.$("#box"), interestingOnly: false });
-  same([dialog?.role, dialog?.name, dialog?.description], ["dialog", "Warnung", "Anlage-Betrag ungültig!"], "the box: a dialog named Warnung, described by its message");
+  same([dialog?.role, dialog?.name, dialog?.description], ["alertdialog", "Warnung", "Anlage-Betrag ungültig!"], "the box: an alert dialog named Warnung, described by its message");
+  same(await active(page), "box-ok", "the focus on its OK");
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => !document.getElementById("box").open && document.activeElement.id === "Anlagebetrag-field");
+
+  // The page is no longer busy once it has loaded.
+  const cdp = await page.createCDPSession();
+  const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+  const root = nodes.find((n) => n.role?.value === "RootWebArea");
+  same((root?.properties ?? []).filter((q) => q.name === "busy").map((q) => q.value.value), [], "the page not busy once loaded");
+
+  // The lists' popups are named, and the interval list shows its choice as
+  // its value.
+  const popups = await page.$$eval("[role=listbox]", (ls) => ls.map((l) => l.id));
+  for (const id of popups) {
+    await page.$eval(`#${id}`, (l) => (l.hidden = false));
+    const node = await page.accessibility.snapshot({ root: await page.$(`#${id}`), interestingOnly: false });
+    await page.$eval(`#${id}`, (l) => (l.hidden = true));
+    check(node?.role === "listbox" && /:$/.test(node?.name ?? ""), `${id}: a list named by its caption`, node && [node.role, node.name]);
+  }
+  const interval = async () => {
+    const node = await page.accessibility.snapshot({ root: await page.$("#Zinsverrechnung-field"), interestingOnly: false });
+    return [node?.name, node?.value ?? ""];
+  };
+  same(await interval(), ["Zinsverrechnung:", ""], "the interval list: no value while nothing is chosen");
+  await page.focus("#Zinsverrechnung-field");
+  await page.keyboard.press("ArrowDown");
+  same(await interval(), ["Zinsverrechnung:", "monatlich"], "ArrowDown: the list's value is the chosen entry");
+  await page.keyboard.press("ArrowDown");
+  same(await interval(), ["Zinsverrechnung:", "vierteljährlich"], "and the next one");
+  const choiceSaid = await page
+    .waitForFunction(() => document.getElementById("said").textContent === "vierteljährlich", { timeout: 30000 * SCALE })
+    .then(() => true, () => false);
+  check(choiceSaid, "with its list closed, the choice is said in the status", await page.$eval("#said", (e) => e.textContent));
+
+  // After "Berechnen" the results are said once, and the focus stays.
+  await into(page, "Anlagebetrag");
+  await page.keyboard.type("500");
+  await page.focus("#btn_berechnen");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.getElementById("said").textContent !== "");
+  const said = await page.$eval("#said", (e) => [e.getAttribute("role"), e.getAttribute("aria-live"), e.textContent]);
+  same(said, ["status", "polite", "Rendite in Prozent 1,00, Zinsertrag in EUR 5,02"], "a polite status says the results with their captions");
+  same(await active(page), "btn_berechnen", "the focus stays on Berechnen");
+  await focusFirst(page);
 
   // The focus shows on every control that takes it.
   for (let k = 0; k < 8; ++k) {
@@ -632,6 +835,14 @@ async function geometry(browser) {
     const off = Math.max(...rect.map((v, k) => Math.abs(v - shown[name][k])));
     check(off <= 1, `${name} at ${rect.join(",")}`, { shown: shown[name], off });
   }
+  // The two result boxes are the one change to the window's layout: wider, to
+  // just inside the result frame's lines, from the entries' left edge.
+  for (const name of ["EffZinssatz", "Zinsertrag"]) {
+    const [x, , width] = shown[name];
+    const frameRight = shown.Bevel1[0] + shown.Bevel1[2];
+    same([x, width], [184, 101], `${name}: from x 184, 101 px wide`);
+    check(x + width <= frameRight - 2, `${name}: ends inside the frame's two lines`, { right: x + width, frameRight });
+  }
   // The fields fill their controls, so what the user sees is where the
   // description puts it.
   for (const name of ["Anlagebetrag", "Anlagedauer", "Zinssatz", "Zinsverrechnung", "EffZinssatz", "Zinsertrag"]) {
@@ -652,6 +863,203 @@ async function geometry(browser) {
     ["Anlagebetrag-field", "12px", "400", "normal"],
     ["btn_berechnen", "11px", "700", "normal"],
   ], "fonts at the description's heights in pixels");
+}
+
+// ----- startup --------------------------------------------------------------------
+
+// The page's start against a bare page of the same size made here: each in
+// a new browser (cold) and then again in a new tab of it (warm), alternated,
+// from navigation to the load event; the page's own moments beside it. The
+// figures are reported, not checked.
+async function startup() {
+  const size = fs.statSync(pagePath).size;
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "ostavel-bare-"));
+  const bare = path.join(dir, "bare.html");
+  const head = '<!DOCTYPE html><html lang="de"><head><meta charset="utf-8"><title>Ostavel</title></head><body><p>Ostavel</p><!--';
+  const tail = "--></body></html>\n";
+  fs.writeFileSync(bare, head + "x".repeat(size - head.length - tail.length) + tail);
+  same(fs.statSync(bare).size, size, "the bare page as large as the page");
+  const runs = Number(process.env.OSTAVEL_STARTUP_RUNS) || 7;
+  const times = { bare: { cold: [], warm: [] }, page: { cold: [], warm: [] } };
+  const moments = { cold: [], warm: [] };
+  const load = async (browser, url, isPage) => {
+    const tab = await browser.newPage();
+    await tab.goto(url, { waitUntil: "load" });
+    if (isPage) await tab.waitForFunction(() => "ready" in document.documentElement.dataset);
+    const t = await tab.evaluate(() => {
+      const n = performance.getEntriesByType("navigation")[0];
+      const mark = (name) => performance.getEntriesByName(name)[0]?.startTime ?? NaN;
+      const paint = performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN;
+      return { load: n.loadEventEnd, paint, core: mark("ostavel-ready"), ready: mark("ostavel-separator") };
+    });
+    await tab.close();
+    return t;
+  };
+  for (let k = 0; k < runs; ++k) {
+    for (const kind of k % 2 ? ["page", "bare"] : ["bare", "page"]) {
+      const browser = await launch();
+      try {
+        const url = "file://" + (kind === "page" ? path.resolve(pagePath) : bare);
+        for (const when of ["cold", "warm"]) {
+          const t = await load(browser, url, kind === "page");
+          times[kind][when].push(t.load);
+          if (kind === "page") moments[when].push(t);
+        }
+      } finally {
+        await browser.close();
+        fs.rmSync(browser.profile, { recursive: true, force: true });
+      }
+    }
+  }
+  fs.rmSync(dir, { recursive: true, force: true });
+  const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+  for (const when of ["cold", "warm"]) {
+    const [b, p] = [median(times.bare[when]), median(times.page[when])];
+    const m = (key) => median(moments[when].map((t) => t[key])).toFixed(0);
+    check(moments[when].every((t) => t.core <= t.load), `${when}: the core ready before the load event`, moments[when]);
+    console.log(`start, ${when} (medians of ${runs}): bare page ${b.toFixed(0)} ms, page ${p.toFixed(0)} ms to the load event,` +
+      ` ratio ${(p / b).toFixed(2)} (page: first paint ${m("paint")} ms, core ready ${m("core")} ms, separator and ready ${m("ready")} ms)`);
+  }
+}
+
+// ----- screens --------------------------------------------------------------------
+
+// A browser whose settings hold a minimum font size.
+async function launchWithMinimumFont(size) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ostavel-chromium-"));
+  fs.mkdirSync(path.join(profile, "Default"));
+  fs.writeFileSync(path.join(profile, "Default", "Preferences"),
+    JSON.stringify({ webkit: { webprefs: { minimum_font_size: size, minimum_logical_font_size: size } } }));
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile,
+    protocolTimeout: 300000 * SCALE, args: ["--no-sandbox", "--headless", "--disable-gpu", "--no-first-run"] });
+  browser.profile = profile;
+  return browser;
+}
+
+// Each caption's text ends before its box begins: [caption, text's right, box's left].
+const collisions = (page) =>
+  page.evaluate(() =>
+    [...document.querySelectorAll("#Form1 label.TLabel")].flatMap((label) => {
+      const range = document.createRange();
+      range.selectNodeContents(label);
+      const right = range.getBoundingClientRect().right;
+      const left = document.getElementById(label.htmlFor).getBoundingClientRect().left;
+      return right > left ? [[label.id, right, left]] : [];
+    }),
+  );
+
+// The page on a phone (chromium's mobile emulation, with touch), with a
+// larger minimum font size, and in forced colours; screenshots into DIR
+// (OSTAVEL_SCREENSHOTS, else beside the page) to look at.
+async function screens(browser) {
+  const shots = process.env.OSTAVEL_SCREENSHOTS || path.join(path.dirname(path.resolve(pagePath)), "screens");
+  fs.mkdirSync(shots, { recursive: true });
+  for (const [width, height] of [[360, 640], [390, 844]]) {
+    console.log(`a phone of ${width} x ${height}, with touch`);
+    const w = await browser.newPage();
+    w.setDefaultTimeout(120000 * SCALE);
+    await w.setViewport({ width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+    const cdp = await w.createCDPSession();
+    await cdp.send("Emulation.setUserAgentOverride", { userAgent: await browser.userAgent(), acceptLanguage: "de-DE" });
+    await w.goto("file://" + path.resolve(pagePath));
+    await w.waitForFunction(() => "ready" in document.documentElement.dataset);
+    const form = await w.evaluate(() => {
+      const r = document.getElementById("Form1").getBoundingClientRect();
+      return [r.left, r.top, r.width, innerWidth];
+    });
+    check(Math.abs(form[0]) <= 1 && Math.abs(form[1]) <= 1 && Math.abs(form[2] - form[3]) <= 1, "the window fills the width, at the top", form);
+    same(await collisions(w), [], "no caption runs into its box");
+    // The lists' entries and arrows as a finger meets them.
+    const sizes = {};
+    for (const name of ["Anlagedauer", "Zinssatz", "Zinsverrechnung"]) {
+      await w.tap(`#${name} .arrow`);
+      sizes[name] = await w.evaluate((n) => {
+        const list = document.getElementById(n + "-list");
+        const entry = list.querySelector("[role=option]").getBoundingClientRect();
+        const arrow = document.querySelector(`#${n} .arrow`).getBoundingClientRect();
+        const reach = getComputedStyle(document.querySelector(`#${n} .arrow`), "::before");
+        const form = document.getElementById("Form1").getBoundingClientRect();
+        return { open: !list.hidden, entry: entry.height, arrow: [arrow.width, arrow.height],
+          reach: arrow.height - parseFloat(reach.top) - parseFloat(reach.bottom), inside: list.getBoundingClientRect().bottom <= form.bottom + 1,
+          whole: list.scrollHeight <= list.clientHeight };
+      }, name);
+      check(sizes[name].open && sizes[name].entry >= 44 && sizes[name].inside, `${name}: a tap on the arrow opens the list, entries at least 44 px tall, inside the window`, sizes[name]);
+      if (name === "Zinsverrechnung") check(sizes[name].whole, "the interval list shows all four entries", sizes[name]);
+      await w.screenshot({ path: path.join(shots, `phone-${width}x${height}-${name}.png`) });
+      await w.tap(`#${name} .arrow`);
+    }
+    console.log(`  measured: ${JSON.stringify(sizes)}`);
+    // One case, tapped and typed as on a phone: a tap selects the box's text,
+    // the on-screen keyboard's Enter moves on, and from the interval list
+    // calculates.
+    await w.tap("#Anlagebetrag-field");
+    same(await selection(w), ["0", "0"], "a tap into the amount selects its text");
+    await w.keyboard.type("500");
+    await w.keyboard.press("Enter");
+    same([await active(w), ...(await selection(w))], ["Anlagedauer", "360", "360"], "Enter moves to the days, their text selected");
+    await w.keyboard.press("Enter");
+    same(await active(w), "Zinssatz", "Enter moves to the rate");
+    await w.tap("#Anlagedauer-field");
+    same(await selection(w), ["360", "360"], "a tap into the days selects their text");
+    await w.tap("#Zinssatz-field");
+    await w.keyboard.press("Enter");
+    same(await active(w), "Zinsverrechnung", "Enter moves to the interval list");
+    await w.tap("#Zinsverrechnung .arrow");
+    await w.tap("#Zinsverrechnung-0");
+    same(await text(w, "Zinsverrechnung"), "monatlich", "a tap on an entry chooses it");
+    await w.keyboard.press("Enter");
+    await w.waitForFunction(() => document.getElementById("Zinsertrag-field").value !== "0");
+    same([await text(w, "Zinsertrag"), await text(w, "EffZinssatz")], ["5,02", "1,00"], "Enter in the interval list calculates");
+    await w.screenshot({ path: path.join(shots, `phone-${width}x${height}.png`) });
+    await w.close();
+  }
+
+  console.log("a desktop keyboard keeps the window's rule");
+  {
+    const w = await open(browser);
+    await w.keyboard.press("Enter");
+    same(await active(w), "Anlagebetrag", "Enter in the amount moves nowhere");
+    await w.close();
+  }
+
+  for (const size of [16, 20]) {
+    console.log(`a minimum font size of ${size} px`);
+    const b = await launchWithMinimumFont(size);
+    try {
+      const w = await b.newPage();
+      await w.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+      await w.goto("file://" + path.resolve(pagePath));
+      await w.waitForFunction(() => "ready" in document.documentElement.dataset);
+      const fonts = await w.evaluate(() => ["Label8", "btn_berechnen", "Label1"].map((id) => parseFloat(getComputedStyle(document.getElementById(id)).fontSize)));
+      check(fonts.every((f) => f >= size), "every font at least the minimum", fonts);
+      same(await collisions(w), [], "no caption runs into its box");
+      const scale = await w.evaluate(() => document.getElementById("Form1").getBoundingClientRect().width / 297);
+      console.log(`  the window scaled by ${scale.toFixed(3)}; fonts ${fonts.join(", ")} px`);
+      await w.screenshot({ path: path.join(shots, `minimum-font-${size}.png`) });
+    } finally {
+      await b.close();
+      fs.rmSync(b.profile, { recursive: true, force: true });
+    }
+  }
+
+  console.log("forced colours");
+  {
+    const w = await open(browser);
+    const cdp = await w.createCDPSession();
+    await cdp.send("Emulation.setEmulatedMedia", { features: [{ name: "forced-colors", value: "active" }, { name: "prefers-color-scheme", value: "dark" }] });
+    await w.click("#Zinssatz .arrow");
+    const look = await w.evaluate(() => {
+      const chosen = getComputedStyle(document.querySelector("#Zinssatz-list [aria-selected=true]"));
+      const list = getComputedStyle(document.getElementById("Zinssatz-list"));
+      const arrow = getComputedStyle(document.querySelector("#Zinssatz .arrow"), "::after");
+      return { chosen: chosen.backgroundColor, list: list.backgroundColor, side: arrow.borderLeftColor, point: arrow.borderTopColor };
+    });
+    check(look.chosen !== look.list, "the chosen entry stands out from the list", look);
+    check(look.side === "rgba(0, 0, 0, 0)" && look.point !== look.side, "the arrows stay triangles", look);
+    await w.screenshot({ path: path.join(shots, "forced-colours.png") });
+    await w.close();
+  }
+  console.log(`screenshots in ${shots}`);
 }
 
 // ----- served ---------------------------------------------------------------------
@@ -680,9 +1088,13 @@ async function served(browser) {
     const manifest = await cdp.send("Page.getAppManifest");
     same(manifest.errors, [], "the manifest reads without errors");
     check(/"name": "Ostavel"/.test(manifest.data), "the manifest names the app", manifest.data);
+    const app = JSON.parse(manifest.data);
+    check(typeof app.id === "string" && app.id !== "", "the manifest gives the app an id", app.id);
+    const maskable = (app.icons ?? []).filter((i) => (i.purpose ?? "").split(" ").includes("maskable"));
+    check(maskable.some((i) => i.sizes === "512x512"), "and a maskable icon of 512 x 512", app.icons);
     const installable = await cdp.send("Page.getInstallabilityErrors");
     same(installable.installabilityErrors.map((e) => e.errorId), [], "the browser can install it as an app");
-    same([...new Set(asked)].sort(), ["/index.html", "/ostavel-192.png", "/ostavel-512.png", "/ostavel.svg", "/ostavel.webmanifest", "/sw.js"], "it asks its own site for its own files only");
+    same([...new Set(asked)].sort(), ["/index.html", "/ostavel-192.png", "/ostavel-512.png", "/ostavel-maskable.png", "/ostavel.svg", "/ostavel.webmanifest", "/sw.js"], "it asks its own site for its own files only");
     await page.close();
   } finally {
     await new Promise((r) => server.close(r));
@@ -702,19 +1114,23 @@ async function served(browser) {
 // ----- main -------------------------------------------------------------------------
 
 (async () => {
-  const tests = { behaviour, a11y, geometry, served };
+  const tests = { behaviour, a11y, geometry, served, startup, screens };
   if (!tests[mode] || !pagePath || !uiPath) {
-    console.error("usage: browser.test.js behaviour|a11y|geometry|served PAGE UI");
+    console.error("usage: browser.test.js behaviour|a11y|geometry|served|startup|screens PAGE UI");
     process.exit(2);
   }
-  const browser = await launch();
+  if (firefox && mode !== "behaviour") skip(`the ${mode} tests run in chromium only`);
+  const browser = mode === "startup" ? null : await launch();
   try {
     await tests[mode](browser);
   } catch (e) {
     check(false, "the test ran to its end", e.stack);
   } finally {
-    await browser.close();
-    fs.rmSync(browser.profile, { recursive: true, force: true });
+    for (const b of [browser, ...Object.values(otherBrowsers)]) {
+      if (!b) continue;
+      await b.close();
+      fs.rmSync(b.profile, { recursive: true, force: true });
+    }
   }
   console.log(failures === 0 ? "all passed" : `${failures} failed`);
   process.exit(failures === 0 ? 0 : 1);

@@ -1,0 +1,139 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Uses the page in chromium, with its accessibility on, as a screen reader
+// user does, and waits for what Orca says: each control named as the focus
+// reaches it, the interval as it is chosen, the results after "Berechnen"
+// with the focus still on the button, and a warning's message. Started by
+// page-driver.sh, which gives it the X server, the buses and Orca.
+//
+//   node page-driver.js PAGE
+"use strict";
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+
+const [pagePath] = process.argv.slice(2);
+const spokenFile = process.env.ORCA_SPOKEN;
+const stepBound = Number(process.env.X11_BOUND_STEP || 30) * 1000;
+const startBound = Number(process.env.X11_BOUND_START || 60) * 1000;
+
+let failures = 0;
+function check(ok, what, detail) {
+  console.log(ok ? `  ok: ${what}` : `  FAIL: ${what}${detail === undefined ? "" : `: ${JSON.stringify(detail)}`}`);
+  if (!ok) failures += 1;
+}
+
+const spoken = () => fs.readFileSync(spokenFile, "utf8").split("\n").filter((l) => l !== "");
+const mark = () => spoken().length;
+// The first line spoken since FROM that matches, waiting for it up to the
+// step's bound; null if none came.
+async function heard(from, pattern) {
+  const until = Date.now() + stepBound;
+  for (;;) {
+    const line = spoken().slice(from).find((l) => pattern.test(l));
+    if (line !== undefined || Date.now() > until) return line ?? null;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+async function expectSaid(from, pattern, what) {
+  const line = await heard(from, pattern);
+  check(line !== null, `${what}: Orca says ${line === null ? pattern : JSON.stringify(line)}`, line === null ? spoken().slice(from) : undefined);
+}
+
+(async () => {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ostavel-orca-chromium-"));
+  const url = "file://" + path.resolve(pagePath);
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+    headless: false,
+    userDataDir: profile,
+    defaultViewport: null,
+    protocolTimeout: startBound * 5,
+    env: { ...process.env, ACCESSIBILITY_ENABLED: "1", LANGUAGE: "de_DE" },
+    // The page opened as the window's first page, so that the window starts
+    // with the focus in it rather than in the address bar.
+    args: [url, "--lang=de-DE", "--accept-lang=de-DE", "--no-sandbox", "--force-renderer-accessibility", "--no-first-run", "--disable-gpu",
+      "--disable-background-networking", "--disable-component-update", "--disable-sync", "--password-store=basic",
+      "--autoplay-policy=no-user-gesture-required", "--disable-features=Translate", "--window-position=0,0", "--window-size=800,600"],
+  });
+  try {
+    const target = await browser.waitForTarget((t) => t.url() === url, { timeout: startBound });
+    const page = await target.page();
+    page.setDefaultTimeout(startBound);
+    await page.waitForFunction(() => "ready" in document.documentElement.dataset);
+    const separator = await page.$eval("#Zinssatz-field", (f) => f.value);
+    check(separator === "1,00", "the page in German, with the decimal comma", separator);
+    await page.bringToFront();
+    // The page leaves its busy state once it has loaded.
+    await expectSaid(0, /Finished loading Ostavel/, "the page loaded");
+
+    console.log("each control named as the focus reaches it");
+    const order = [
+      ["Anlagedauer", /Anlage-Dauer in Tagen/],
+      ["Zinssatz", /Zinssatz pro Jahr in Prozent/],
+      ["Zinsverrechnung", /Zinsverrechnung/],
+      ["btn_berechnen", /Berechnen/],
+      ["EffZinssatz", /Rendite in Prozent/],
+      ["Zinsertrag", /Zinsertrag in EUR/],
+      ["btn_ende", /schliessen/],
+      ["Anlagebetrag", /Anlage-Betrag in EUR/],
+    ];
+    for (const [name, pattern] of order) {
+      const from = mark();
+      await page.keyboard.press("Tab");
+      await expectSaid(from, pattern, `Tab to ${name}`);
+    }
+
+    console.log("the amount typed, the interval chosen with the arrow keys");
+    await page.keyboard.type("500");
+    for (const [k, chosen] of [[0, "monatlich"], [1, "vierteljährlich"]]) {
+      if (k === 0) {
+        // Once Orca has read the list, the choice is news.
+        let from = mark();
+        for (let t = 0; t < 3; ++t) await page.keyboard.press("Tab");
+        await expectSaid(from, /Zinsverrechnung: combo box/, "Tab to Zinsverrechnung");
+      }
+      const from = mark();
+      await page.keyboard.press("ArrowDown");
+      await expectSaid(from, new RegExp(`^${chosen}`), `ArrowDown in Zinsverrechnung chooses ${chosen}`);
+    }
+
+    console.log("the results after Berechnen");
+    {
+      let from = mark();
+      await page.keyboard.press("Tab");
+      await expectSaid(from, /Berechnen/, "Tab to Berechnen");
+      from = mark();
+      await page.keyboard.press("Enter");
+      await expectSaid(from, /Rendite in Prozent 1,00, Zinsertrag in EUR 5,02/, "after Berechnen");
+      const lines = spoken().slice(from);
+      check(lines.some((l) => /1,00/.test(l)) && lines.some((l) => /5,02/.test(l)), "1,00 and 5,02 heard", lines);
+      check(lines.filter((l) => /5,02/.test(l)).length === 1, "once", lines);
+      const focus = await page.evaluate(() => document.activeElement.id);
+      check(focus === "btn_berechnen", "the focus still on Berechnen", focus);
+    }
+
+    console.log("a warning");
+    {
+      await page.focus("#Anlagebetrag-field");
+      await page.$eval("#Anlagebetrag-field", (f) => f.select());
+      await page.keyboard.type("0,99");
+      await page.focus("#btn_berechnen");
+      const from = mark();
+      await page.keyboard.press("Enter");
+      await expectSaid(from, /Anlage-Betrag ungültig!/, "the warning box");
+      const focus = await page.evaluate(() => document.activeElement.id);
+      check(focus === "box-ok", "the focus on OK", focus);
+      await page.keyboard.press("Enter");
+      await page.waitForFunction(() => !document.getElementById("box").open);
+    }
+  } catch (e) {
+    check(false, "the driver ran to its end", e.stack);
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(failures === 0 ? "all passed" : `${failures} failed`);
+  process.exit(failures === 0 ? 0 : 1);
+})();
