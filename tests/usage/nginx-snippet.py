@@ -25,7 +25,7 @@ import tempfile
 import time
 
 APP_FILES = ["index.html", "sw.js", "ostavel.webmanifest", "ostavel.svg",
-             "ostavel-192.png", "ostavel-512.png"]
+             "ostavel-192.png", "ostavel-512.png", "ostavel-maskable.png"]
 FOLDER = "/usr/share/ostavel-web/"
 
 
