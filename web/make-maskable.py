@@ -5,7 +5,7 @@
 four fifths, which every mask shape leaves whole, on a background that fills
 the square to its edges.
 
-  make-maskable.py ICON_SVG OUT_SVG
+Usage: make-maskable.py ICON_SVG OUT_SVG
 """
 
 import sys

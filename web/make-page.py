@@ -6,7 +6,7 @@ form description (a Designer .ui file), its style, its script and the
 calculator core (WebAssembly inside its loader script), and a Content-
 Security-Policy that lets it load nothing from anywhere.
 
-  make-page.py UI QRC CORE_JS PAGE_JS PAGE_CSS TEMPLATE ICON_SVG OUT_HTML WORKER OUT_WORKER
+Usage: make-page.py UI QRC CORE_JS PAGE_JS PAGE_CSS TEMPLATE ICON_SVG OUT_HTML WORKER OUT_WORKER
 
 It also writes the offline worker, whose cache is named after the page's
 contents, so that a new page replaces the old one.
