@@ -33,12 +33,7 @@ orca_start || fail "Orca did not start"
 x11_spawn program_pid env -u WAYLAND_DISPLAY -u SESSION_MANAGER QT_QPA_PLATFORM=xcb \
   QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=de_DE.UTF-8 \
   XDG_RUNTIME_DIR="$X11_WORK" "$program" >"$X11_WORK/out.log" 2>&1
-window=""
-find_window() {
-  window="$(xdotool search --onlyvisible --name '^Ostavel$' 2>/dev/null | head -n1)"
-  [ -n "$window" ]
-}
-x11_poll start find_window || fail "no window titled Ostavel"
+x11_poll start x11_find_window || fail "no window titled Ostavel"
 
 # Presses keys and waits for a line that Orca speaks after them.
 #   press KEYS... -- ERE

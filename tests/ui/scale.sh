@@ -54,24 +54,9 @@ x11_start_wm || fail "no window manager"
 x11_watch_maps "$X11_WORK/maps.log" || fail "no watcher of the X server's events"
 convert "$here/../../ui/assets/logo.bmp" "$X11_WORK/logo.ppm" || fail "the logo bitmap cannot be read"
 
-window=""
-find_window() {
-  window="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1)"
-  [ -n "$window" ]
-}
 no_window() { ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
-# The shot is taken once two in a row agree: the last repaint is done.
-shoot() {
-  import -window "$1" "$2.next.png" 2>/dev/null || return 1
-  if [ -f "$2" ] && cmp -s "$2" "$2.next.png"; then
-    rm -f "$2.next.png"
-    return 0
-  fi
-  mv "$2.next.png" "$2"
-  return 1
-}
 # Where a control of the form description lies in the window, in device pixels.
 read_rect() { x11_ui_rect "$here/../../ui/Unit1.ui" "$1"; }
 at_scale() { awk -v v="$1" -v s="$scale" 'BEGIN { printf "%d", v * s + 0.5 }'; }
@@ -98,7 +83,7 @@ for scale in 1 1.25 1.5 1.75 2; do
   x11_spawn program_pid env -u WAYLAND_DISPLAY -u SESSION_MANAGER QT_QPA_PLATFORM=xcb \
     QT_SCALE_FACTOR="$scale" LC_ALL=de_DE.UTF-8 XDG_RUNTIME_DIR="$X11_WORK" \
     "$program" >"$X11_WORK/out.log" 2>&1
-  x11_poll start find_window Ostavel || fail "no window at scale $scale"
+  x11_poll start x11_find_window Ostavel || fail "no window at scale $scale"
   main=$window
   x11_poll step framed "$main" || fail "the window manager did not frame the window at scale $scale"
 
@@ -125,13 +110,13 @@ for scale in 1 1.25 1.5 1.75 2; do
   xdotool key Tab h Tab Return shift+Tab shift+Tab
   xdotool type --delay "$X11_TYPE_DELAY" "99"
   xdotool key Tab Tab Return
-  x11_poll step find_window Warnung || fail "no warning box at scale $scale"
+  x11_poll step x11_find_window Warnung || fail "no warning box at scale $scale"
   box=$window
   x11_poll step framed "$box" || fail "the window manager did not frame the warning box at scale $scale"
   read -r bx by bw bh <<<"$(frame_geometry "$box")"
   centred "$bx" "$by" "$bw" "$bh" ||
     note "the warning box's frame ${bw}x${bh} stands at $bx,$by, not centred, at scale $scale"
-  x11_poll settle shoot root "$shots/box-$scale.png" || note "the screen never stood still at scale $scale"
+  x11_poll settle x11_shoot root "$shots/box-$scale.png" || note "the screen never stood still at scale $scale"
 
   # What the box asks for: functions and decorations of _MOTIF_WM_HINTS
   # without minimise (0x08, 0x20) or maximise (0x10, 0x40); a fixed size.
@@ -156,7 +141,7 @@ for scale in 1 1.25 1.5 1.75 2; do
   x11_poll step no_window Warnung || fail "the warning box stayed at scale $scale"
 
   # The window with the results of worked row 11, its frames checked.
-  x11_poll settle shoot "$main" "$shots/window-$scale.png" || note "the window never stood still at scale $scale"
+  x11_poll settle x11_shoot "$main" "$shots/window-$scale.png" || note "the window never stood still at scale $scale"
   convert "$shots/window-$scale.png" "$X11_WORK/window.ppm"
   check frames "$X11_WORK/window.ppm" || note "frames at scale $scale"
   # shellcheck disable=SC2046 # the rectangles are four words each
@@ -181,7 +166,7 @@ for scale in 1 1.25 1.5 1.75 2; do
   # Away from both, so that no caret or selection is drawn in them.
   xdotool key shift+Tab
   rm -f "$shots/fifty-$scale.png"
-  x11_poll settle shoot "$main" "$shots/fifty-$scale.png" || note "the window never stood still at scale $scale"
+  x11_poll settle x11_shoot "$main" "$shots/fifty-$scale.png" || note "the window never stood still at scale $scale"
   convert "$shots/fifty-$scale.png" "$X11_WORK/fifty.ppm"
   # shellcheck disable=SC2046
   check whole-text "$X11_WORK/fifty.ppm" $(read_rect Anlagebetrag) $(read_rect Anlagedauer) ||
@@ -196,8 +181,8 @@ for scale in 1 1.25 1.5 1.75 2; do
     [ -n "$menu" ]
   }
   if x11_poll step menu_up; then
-    x11_poll settle shoot "$menu" "$shots/menu-$scale.png" || note "the menu never stood still at scale $scale"
-    x11_poll settle shoot root "$shots/screen-$scale.png"
+    x11_poll settle x11_shoot "$menu" "$shots/menu-$scale.png" || note "the menu never stood still at scale $scale"
+    x11_poll settle x11_shoot root "$shots/screen-$scale.png"
     # Greyed entries turn black too, so that OCR reads them all.
     convert "$shots/menu-$scale.png" -colorspace Gray -resize 300% -threshold 90% "$X11_WORK/menu.png"
     read_menu="$(tesseract "$X11_WORK/menu.png" - -l deu 2>/dev/null)"

@@ -27,10 +27,8 @@ x11_watch_maps "$X11_WORK/maps.log" || fail "no watcher of the X server's events
 x11_spawn program_pid env -u WAYLAND_DISPLAY -u SESSION_MANAGER QT_QPA_PLATFORM=xcb \
   XDG_RUNTIME_DIR="$X11_WORK" "$program" >"$X11_WORK/out.log" 2>&1
 
-window=""
 find_window() {
-  window="$(xdotool search --onlyvisible --name '^Ostavel$' 2>/dev/null | head -n1)"
-  [ -n "$window" ] && return 0
+  x11_find_window && return 0
   kill -0 "$program_pid" 2>/dev/null || fail "the program ended before showing its window"
   return 1
 }

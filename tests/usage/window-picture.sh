@@ -28,27 +28,13 @@ fail() {
 x11_start_server 800x600x24 || fail "no X server"
 x11_start_wm || fail "no window manager"
 
-window=""
-find_window() {
-  window="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)"
-  [ -n "$window" ]
-}
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 framed() { [ "$(x11_frame_of "$1")" != "$(printf '0x%x' "$1")" ]; }
-shoot() {
-  import -window "$1" "$2.next.png" 2>/dev/null || return 1
-  if [ -f "$2" ] && cmp -s "$2" "$2.next.png"; then
-    rm -f "$2.next.png"
-    return 0
-  fi
-  mv "$2.next.png" "$2"
-  return 1
-}
 
 x11_spawn program_pid env -u QT_QPA_PLATFORM -u SESSION_MANAGER \
   XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE WAYLAND_DISPLAY=wayland-ostavel-none \
   LC_ALL=de_DE.UTF-8 XDG_RUNTIME_DIR="$X11_WORK" "$program" >"$X11_WORK/out.log" 2>&1
-x11_poll start find_window Ostavel || fail "no window"
+x11_poll start x11_find_window Ostavel || fail "no window"
 main=$window
 x11_poll step framed "$main" || fail "the window manager did not frame the window"
 xdotool windowactivate "$main" 2>/dev/null
@@ -65,7 +51,7 @@ xdotool key Tab m Tab Return
 shot="$X11_WORK/window.png"
 frame="$(x11_frame_of "$main")"
 calculated() {
-  shoot "$frame" "$shot" || return 1
+  x11_shoot "$frame" "$shot" || return 1
   convert "$shot" -resize 300% "$X11_WORK/large.png" &&
     tesseract "$X11_WORK/large.png" - 2>/dev/null | grep -q '252,88'
 }

@@ -130,6 +130,26 @@ x11_start_wm() {
   fi
 }
 
+# Sets window to the first visible window whose title is exactly $1
+# (default Ostavel); fails while there is none. For x11_poll.
+window=""
+x11_find_window() {
+  window="$(xdotool search --onlyvisible --name "^${1:-Ostavel}\$" 2>/dev/null | head -n 1)"
+  [ -n "$window" ]
+}
+
+# Shoots window $1 ("root" for the screen) into $2; fails until two shots in
+# a row agree, so that a shot taken by x11_poll shows the last repaint.
+x11_shoot() {
+  import -window "$1" "$2.next.png" 2>/dev/null || return 1
+  if [ -f "$2" ] && cmp -s "$2" "$2.next.png"; then
+    rm -f "$2.next.png"
+    return 0
+  fi
+  mv "$2.next.png" "$2"
+  return 1
+}
+
 x11_frame_of() {
   local w parent
   w="$(printf '0x%x' "$1")"
