@@ -41,7 +41,12 @@ std::string joined(const std::vector<std::string>& args) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::initOnce();
-    const fuzz::DecimalSeparator localeSeparator = fuzz::takeSeparator(data, size);
+    fuzz::DecimalSeparator localeSeparator = fuzz::takeSeparator(data, size);
+    // No locale writes its decimal separator as a control character, and a
+    // TAB or a line end there would break the batch's fields and lines, as
+    // the batch target says: those draws stand for the comma.
+    if (localeSeparator < 0x20 || localeSeparator == 0x7F)
+        localeSeparator = U',';
     const std::string_view all(reinterpret_cast<const char*>(data), size);
     const std::size_t split = all.find('\x01');
     const auto args = words(all.substr(0, split));
