@@ -85,16 +85,22 @@ inline void checkBatchLine(std::string_view line, std::string_view answer,
         std::from_chars(fields[4].data(), fields[4].data() + fields[4].size(), endkapital);
     FUZZ_CHECK(parsed.ec == std::errc() && parsed.ptr == fields[4].data() + fields[4].size(), what);
     FUZZ_CHECK(endkapital == want.result.Endkapital, what);
-    // and no text of fewer significant digits does.
-    std::string significant;
-    for (const char c : fields[4].substr(0, fields[4].find('e')))
-        if (reference::isDigit(c) && (!significant.empty() || c != '0'))
-            significant += c;
-    const std::size_t digits = significant.find_last_not_of('0') + 1;
-    if (digits > 1) {
-        char fewer[64];
-        std::snprintf(fewer, sizeof fewer, "%.*e", static_cast<int>(digits) - 2, endkapital);
-        FUZZ_CHECK(std::strtod(fewer, nullptr) != endkapital, what + ", also " + fewer);
+    // and it is the shortest such text: the fewest significant digits that
+    // read back, in exponent form, or the fixed form where that is no longer
+    // (a whole number in fixed form carries all its exact digits, so there
+    // only the length is the rule).
+    int shortest = 0;
+    char scientific[64];
+    do {
+        std::snprintf(scientific, sizeof scientific, "%.*e", shortest, endkapital);
+        ++shortest;
+    } while (std::strtod(scientific, nullptr) != endkapital);
+    // printf's correctly rounded exponent form is std::to_chars's.
+    const std::size_t scientificSize = std::string_view(scientific).size();
+    if (fields[4].find('e') != std::string_view::npos) {
+        FUZZ_CHECK(fields[4] == scientific, what + ", shortest " + scientific);
+    } else {
+        FUZZ_CHECK(fields[4].size() <= scientificSize, what + ", shorter " + scientific);
     }
     // 21 significant digits bring an extended value back exactly.
     FUZZ_CHECK(isExactExtended(fields[5]) && isExactExtended(fields[6]), what);
