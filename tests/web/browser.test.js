@@ -20,8 +20,10 @@
 //            once the server is gone;
 // startup    the page's start beside a bare page of the same size, printed;
 // screens    a phone's width with touch, larger minimum fonts, forced colours.
+// The behaviour tests also run in Firefox ESR and in WebKitGTK
+// (OSTAVEL_WEB_ENGINE=firefox or webkit; WebKitGTK through webkit.sh).
 // Waits are bounded, scaled by OSTAVEL_TEST_TIMEOUT_SCALE.
-// Exits 77 when chromium or the node modules are missing.
+// Exits 77 when the browser or the node modules are missing.
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -32,19 +34,25 @@ const [mode, pagePath, uiPath] = process.argv.slice(2);
 const SCALE = Number(process.env.OSTAVEL_TEST_TIMEOUT_SCALE) || 1;
 // The engine: chromium over its DevTools protocol, or Firefox ESR over
 // WebDriver BiDi (OSTAVEL_WEB_ENGINE=firefox), which runs the behaviour tests.
+// WebKitGTK (OSTAVEL_WEB_ENGINE=webkit) runs them over WebDriver classic, in
+// the X server that webkit.sh starts for it.
 const engine = process.env.OSTAVEL_WEB_ENGINE || "chromium";
 const firefox = engine === "firefox";
+const webkit = engine === "webkit";
 // The space bar as each protocol names it.
-const SPACE = firefox ? " " : "Space";
+const SPACE = firefox || webkit ? " " : "Space";
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const firefoxPath = process.env.FIREFOX || "/usr/bin/firefox-esr";
+const webkitDriver = process.env.WEBKIT_WEBDRIVER || "/usr/bin/WebKitWebDriver";
 if (firefox && !fs.existsSync(firefoxPath)) skip(`${firefoxPath} missing (Debian package firefox-esr)`);
-if (!firefox && !fs.existsSync(chromium)) skip(`${chromium} missing (Debian package chromium)`);
+if (webkit && !fs.existsSync(webkitDriver)) skip(`${webkitDriver} missing (Debian package webkit2gtk-driver)`);
+if (webkit && !process.env.DISPLAY) skip("WebKitGTK needs an X server: run it through webkit.sh");
+if (!firefox && !webkit && !fs.existsSync(chromium)) skip(`${chromium} missing (Debian package chromium)`);
 let puppeteer;
 try {
   puppeteer = require("puppeteer-core");
 } catch (e) {
-  skip("the node module puppeteer-core is missing (npm ci in tests/web)");
+  if (!webkit) skip("the node module puppeteer-core is missing (npm ci in tests/web)");
 }
 
 function skip(why) {
@@ -63,7 +71,290 @@ function check(ok, what, detail) {
     console.log(`  FAIL: ${what}${detail === undefined ? "" : `: ${JSON.stringify(detail)}`}`);
   }
 }
-const same = (actual, expected, what) => check(JSON.stringify(actual) === JSON.stringify(expected), what, { actual, expected });
+// Objects compare by their keys and values, whatever the order of the keys
+// (which WebDriver's answers do not keep).
+const canonical = (v) =>
+  JSON.stringify(v, (k, x) => (x && typeof x === "object" && !Array.isArray(x) ? Object.fromEntries(Object.entries(x).sort(([a], [b]) => (a < b ? -1 : a > b ? 1 : 0))) : x));
+const same = (actual, expected, what) => check(canonical(actual) === canonical(expected), what, { actual, expected });
+
+// ----- WebKitGTK over WebDriver classic ----------------------------------------
+
+// The few things the tests ask of a browser, over WebKitGTK's WebDriver
+// (WebKitWebDriver driving its MiniBrowser), shaped like puppeteer's pages.
+// WebDriver classic has no script that runs before the page's own: the page
+// is opened from a copy with the recorder as the first script of its head,
+// ahead of the page's policy, which therefore governs the page's script
+// alone, as it does in the original. Errors and requests are read from the
+// page (its error events, its resource timing) rather than from events of
+// the protocol.
+const WEBDRIVER_KEYS = {
+  Backspace: "\uE003", Tab: "\uE004", Enter: "\uE007", Shift: "\uE008", Control: "\uE009", Alt: "\uE00A",
+  Escape: "\uE00C", Space: " ", PageUp: "\uE00E", PageDown: "\uE00F", End: "\uE010", Home: "\uE011",
+  ArrowLeft: "\uE012", ArrowUp: "\uE013", ArrowRight: "\uE014", ArrowDown: "\uE015", Delete: "\uE017",
+};
+
+// Records what WebDriver cannot report: the page's script errors and the
+// resources it asked for.
+function recordErrors() {
+  window.__errors = [];
+  addEventListener("error", (e) => window.__errors.push(String(e.message)));
+  addEventListener("unhandledrejection", (e) => window.__errors.push(String(e.reason)));
+}
+
+class WebDriverPage {
+  constructor(browser, handle) {
+    this.browser = browser;
+    this.handle = handle;
+    this.timeout = 30000 * SCALE;
+    this.scripts = [recordErrors];
+    this.handlers = { request: [], pageerror: [] };
+    this.closed = false;
+    const press = async (actions) => {
+      await this.use();
+      await this.browser.call("POST", "/actions", { actions: [{ type: "key", id: "keyboard", actions }] });
+    };
+    const key = (k) => WEBDRIVER_KEYS[k] ?? k;
+    this.keyboard = {
+      down: (k) => press([{ type: "keyDown", value: key(k) }]),
+      up: (k) => press([{ type: "keyUp", value: key(k) }]),
+      press: (k) => press([{ type: "keyDown", value: key(k) }, { type: "keyUp", value: key(k) }]),
+      type: (text) => press([...text].flatMap((c) => [{ type: "keyDown", value: c }, { type: "keyUp", value: c }])),
+    };
+  }
+
+  async use() {
+    if (this.closed) throw new Error("the page is closed");
+    if (this.browser.current !== this.handle) {
+      await this.browser.call("POST", "/window", { handle: this.handle });
+      this.browser.current = this.handle;
+    }
+  }
+
+  setDefaultTimeout(ms) {
+    this.timeout = ms;
+  }
+
+  on(event, handler) {
+    this.handlers[event]?.push(handler);
+  }
+
+  async evaluateOnNewDocument(fn) {
+    this.scripts.push(fn);
+  }
+
+  // The viewport's size, through the window's: the window holds the
+  // browser's own bars besides.
+  async setViewport({ width, height }) {
+    await this.use();
+    for (let k = 0; k < 3; ++k) {
+      const [w, h] = await this.evaluate(() => [innerWidth, innerHeight]);
+      if (w === width && h === height) return;
+      const rect = await this.browser.call("GET", "/window/rect");
+      await this.browser.call("POST", "/window/rect", { width: rect.width + width - w, height: rect.height + height - h });
+    }
+  }
+
+  async goto(url) {
+    await this.use();
+    let target = url;
+    if (url.startsWith("file://")) {
+      const source = fs.readFileSync(new URL(url), "utf8");
+      const recorder = `<script>${this.scripts.map((s) => `(${s})();`).join("\n")}</script>`;
+      const at = source.indexOf(">", source.indexOf("<meta charset")) + 1;
+      const copy = path.join(this.browser.profile, `page-${++this.browser.copies}.html`);
+      fs.writeFileSync(copy, source.slice(0, at) + recorder + source.slice(at));
+      target = "file://" + copy;
+    }
+    await this.browser.call("POST", "/url", { url: target });
+  }
+
+  // Runs FN in the page with ARGS and gives back its result, awaited.
+  async evaluate(fn, ...args) {
+    await this.use();
+    const script = `const done = arguments[arguments.length - 1];
+      const args = Array.prototype.slice.call(arguments, 0, -1);
+      Promise.resolve().then(() => (${fn}).apply(null, args)).then(
+        (value) => done({ value: value === undefined ? null : value }),
+        (e) => done({ error: String((e && e.stack) || e) }));`;
+    const result = await this.browser.call("POST", "/execute/async", { script, args });
+    if (result.error !== undefined) throw new Error(`in the page: ${result.error}`);
+    return result.value;
+  }
+
+  $eval(selector, fn, ...args) {
+    return this.evaluate(
+      new Function("selector", "...args", `const e = document.querySelector(selector);
+        if (!e) throw new Error("no element " + selector);
+        return (${fn})(e, ...args);`),
+      selector, ...args);
+  }
+
+  async waitForFunction(fn, options = {}, ...args) {
+    const end = Date.now() + (options.timeout ?? this.timeout);
+    for (;;) {
+      const value = await this.evaluate(fn, ...args);
+      if (value) return value;
+      if (Date.now() > end) throw new Error(`waited ${options.timeout ?? this.timeout} ms in vain for ${fn}`);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+
+  async element(selector) {
+    await this.use();
+    const found = await this.browser.call("POST", "/element", { using: "css selector", value: selector });
+    return Object.values(found)[0];
+  }
+
+  focus(selector) {
+    return this.$eval(selector, (e) => e.focus());
+  }
+
+  async click(selector) {
+    const id = await this.element(selector);
+    await this.browser.call("POST", `/element/${id}/click`, {});
+  }
+
+  async hover(selector) {
+    const id = await this.element(selector);
+    const origin = { "element-6066-11e4-a52e-4f735466cecf": id };
+    await this.browser.call("POST", "/actions", {
+      actions: [{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions: [{ type: "pointerMove", origin, x: 0, y: 0 }] }],
+    });
+  }
+
+  async bringToFront() {
+    await this.use();
+  }
+
+  // What the page recorded since it was last asked: its errors and the
+  // resources it asked for, handed to the handlers as the protocol's events
+  // would have been.
+  async flush() {
+    if (this.closed) return;
+    const seen = await this.evaluate(() => ({
+      errors: (window.__errors ?? []).splice(0),
+      requests: performance.getEntriesByType("resource").map((e) => e.name),
+    })).catch(() => ({ errors: [], requests: [] }));
+    seen.requests = seen.requests.filter((u) => !(this.reported ??= new Set()).has(u) && this.reported.add(u));
+    for (const message of seen.errors) this.handlers.pageerror.forEach((h) => h({ message }));
+    for (const u of seen.requests) this.handlers.request.forEach((h) => h({ url: () => u }));
+  }
+
+  isClosed() {
+    return this.closed;
+  }
+
+  // The session ends with its last window: that one is emptied and kept
+  // for the next page instead.
+  async close() {
+    if (this.closed) return;
+    await this.flush();
+    await this.use();
+    if (this.browser.pages.size === 1) {
+      await this.browser.call("POST", "/url", { url: "about:blank" });
+      this.browser.spare = this.handle;
+    } else {
+      await this.browser.call("DELETE", "/window");
+      this.browser.current = null;
+    }
+    this.closed = true;
+    this.browser.pages.delete(this);
+    // WebDriver works on a window that is still there.
+    if (!this.browser.current) await [...this.browser.pages][0].use();
+  }
+}
+
+// A WebKitWebDriver of its own on a free port, and one session of it, whose
+// browser speaks LANGUAGE.
+async function launchWebKit(language) {
+  const { spawn } = require("child_process");
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ostavel-webkit-"));
+  const port = await new Promise((resolve) => {
+    const s = require("net").createServer().listen(0, "127.0.0.1", () => {
+      const p = s.address().port;
+      s.close(() => resolve(p));
+    });
+  });
+  // WebKitGTK takes its language from the C library's locale: one of its
+  // own, made from the system's locale sources.
+  const locale = language.replace("-", "_") + ".UTF-8";
+  const locales = path.join(profile, "locale");
+  fs.mkdirSync(locales);
+  require("child_process").spawnSync("localedef", ["-i", language.replace("-", "_"), "-f", "UTF-8", path.join(locales, locale)]);
+  if (!fs.existsSync(path.join(locales, locale, "LC_NUMERIC"))) {
+    skip(`localedef could not make the locale ${locale} (Debian packages libc-bin and locales)`);
+  }
+  const driver = spawn(webkitDriver, [`--port=${port}`], {
+    stdio: ["ignore", "ignore", "inherit"],
+    env: { ...process.env, LOCPATH: locales, LC_ALL: locale, LANG: locale, NO_AT_BRIDGE: "1", HOME: profile,
+      // An X server without a graphics card: the drawing in software, with no
+      // compositing through an emulated GL.
+      WEBKIT_DISABLE_COMPOSITING_MODE: "1",
+      XDG_CONFIG_HOME: profile, XDG_CACHE_HOME: profile, XDG_DATA_HOME: profile },
+  });
+  webkitDrivers.add(driver);
+  const base = `http://127.0.0.1:${port}`;
+  const request = async (method, url, body) => {
+    const response = await fetch(url, {
+      method,
+      headers: { "Content-Type": "application/json" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(300000 * SCALE),
+    });
+    const answer = await response.json();
+    if (answer.value && answer.value.error) throw new Error(`WebDriver ${method} ${url}: ${answer.value.error}: ${answer.value.message}`);
+    return answer.value;
+  };
+  // The driver is up once it answers.
+  const end = Date.now() + 60000 * SCALE;
+  for (;;) {
+    const ready = await request("GET", `${base}/status`).then((v) => v.ready, () => false);
+    if (ready) break;
+    if (Date.now() > end || driver.exitCode !== null) throw new Error(`${webkitDriver} did not answer on port ${port}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  const session = await request("POST", `${base}/session`, {
+    capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { args: ["--automation", "--autoplay-policy=allow"] } } },
+  });
+  const browser = {
+    profile,
+    language,
+    copies: 0,
+    pages: new Set(),
+    current: null,
+    call: (method, at, body) => request(method, `${base}/session/${session.sessionId}${at}`, body),
+    async newPage() {
+      // The session's first window serves the first page, and the last
+      // window kept serves the next.
+      let handle;
+      if (!this.first || this.spare) {
+        this.first = true;
+        handle = this.spare ?? (await this.call("GET", "/window"));
+        this.spare = null;
+      } else {
+        // A window of its own, not a tab: a tab behind another draws no frames.
+        handle = (await this.call("POST", "/window/new", { type: "window" })).handle;
+      }
+      const page = new WebDriverPage(this, handle);
+      this.pages.add(page);
+      return page;
+    },
+    async flush() {
+      for (const page of this.pages) await page.flush();
+    },
+    async close() {
+      await this.flush();
+      await request("DELETE", `${base}/session/${session.sessionId}`).catch(() => {});
+      driver.kill();
+      webkitDrivers.delete(driver);
+    },
+  };
+  await browser.call("POST", "/timeouts", { script: 300000 * SCALE, pageLoad: 300000 * SCALE });
+  return browser;
+}
+// Every driver still running when the test ends, for whatever reason.
+const webkitDrivers = new Set();
+process.on("exit", () => webkitDrivers.forEach((d) => d.kill()));
 
 // ----- The browser ------------------------------------------------------------
 
@@ -103,6 +394,7 @@ function instrument() {
 }
 
 async function launch(language = "de-DE") {
+  if (webkit) return launchWebKit(language);
   if (firefox) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ostavel-firefox-"));
     const browser = await puppeteer.launch({
@@ -146,11 +438,11 @@ const requests = [];
 const otherBrowsers = {};
 let expectingRefusal = false;
 async function open(browser, language = "de-DE", url = "file://" + path.resolve(pagePath), before = null) {
-  if (firefox && language !== browser.language) browser = otherBrowsers[language] ??= await launch(language);
+  if ((firefox || webkit) && language !== browser.language) browser = otherBrowsers[language] ??= await launch(language);
   const page = await browser.newPage();
   page.setDefaultTimeout(120000 * SCALE);
   await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
-  if (!firefox) {
+  if (!firefox && !webkit) {
     const cdp = await page.createCDPSession();
     await cdp.send("Emulation.setUserAgentOverride", { userAgent: await browser.userAgent(), acceptLanguage: language });
   }
@@ -572,7 +864,7 @@ async function behaviour(browser) {
     same(await w.$eval("#Form1", (f) => f.isConnected), true, "Esc on schliessen does nothing");
     // Firefox lets the page close the window it was opened into, which may
     // end the key's own action.
-    const gone = await w.keyboard.press("Enter").then(() => false, (e) => firefox && /no such frame|BrowsingContext/.test(e.message));
+    const gone = await w.keyboard.press("Enter").then(() => false, (e) => (firefox && /no such frame|BrowsingContext/.test(e.message)) || (webkit && /no such window/.test(e.message)));
     const ended = gone || w.isClosed() || (await w.evaluate(() => !document.getElementById("Form1") && document.querySelector(".ended") !== null));
     check(ended, "Enter on schliessen ends the app: the window closed, or the page says the calculator has ended");
     if (!gone && !w.isClosed()) await w.close();
@@ -698,6 +990,8 @@ async function behaviour(browser) {
     same(stored, [0, 0, ""], "nothing stored");
     await w.close();
     expectingRefusal = false;
+    // WebKitGTK's pages tell what they asked for when asked.
+    await browser.flush?.();
     const foreign = requests.filter((u) => !u.startsWith("data:") && u !== "file://" + path.resolve(pagePath) && u !== "about:blank");
     same(foreign, [], "no request but for the page itself");
   }
@@ -1119,7 +1413,7 @@ async function served(browser) {
     console.error("usage: browser.test.js behaviour|a11y|geometry|served|startup|screens PAGE UI");
     process.exit(2);
   }
-  if (firefox && mode !== "behaviour") skip(`the ${mode} tests run in chromium only`);
+  if ((firefox || webkit) && mode !== "behaviour") skip(`the ${mode} tests run in chromium only`);
   const browser = mode === "startup" ? null : await launch();
   try {
     await tests[mode](browser);
