@@ -1266,17 +1266,39 @@ async function screens(browser) {
     // The lists' entries and arrows as a finger meets them.
     const sizes = {};
     for (const name of ["Anlagedauer", "Zinssatz", "Zinsverrechnung"]) {
+      // The arrow's reach, with every list closed: where a point on the
+      // arrow's middle line, or on a line across its middle, meets the arrow
+      // and nothing drawn over it.
+      const reach = await w.evaluate((n) => {
+        const arrow = document.querySelector(`#${n} .arrow`);
+        const r = arrow.getBoundingClientRect();
+        const span = (from, to, at) => {
+          const hits = [];
+          for (let v = from; v <= to; v += 0.25) if (document.elementFromPoint(...at(v)) === arrow) hits.push(v);
+          return hits.length ? [hits[0], hits.at(-1) + 0.25] : [NaN, NaN];
+        };
+        const x = r.left + r.width / 2;
+        const y = r.top + r.height / 2;
+        return { x, vertical: span(r.top - 60, r.bottom + 60, (v) => [x, v]), across: span(r.left - 60, r.right + 60, (v) => [v, y]) };
+      }, name);
+      const [top, bottom] = reach.vertical;
+      check(bottom - top >= 44, `${name}: the arrow's reach at least 44 px tall`, reach);
+      for (const y of [top + 0.5, bottom - 0.5]) {
+        await w.touchscreen.tap(reach.x, y);
+        const open = await w.$eval(`#${name}-list`, (l) => !l.hidden);
+        check(open, `${name}: a tap ${(y - top).toFixed(1)} px below the reach's top opens the list`, reach);
+        if (open) await w.tap(`#${name} .arrow`);
+      }
       await w.tap(`#${name} .arrow`);
       sizes[name] = await w.evaluate((n) => {
         const list = document.getElementById(n + "-list");
         const entry = list.querySelector("[role=option]").getBoundingClientRect();
         const arrow = document.querySelector(`#${n} .arrow`).getBoundingClientRect();
-        const reach = getComputedStyle(document.querySelector(`#${n} .arrow`), "::before");
         const form = document.getElementById("Form1").getBoundingClientRect();
         return { open: !list.hidden, entry: entry.height, arrow: [arrow.width, arrow.height],
-          reach: arrow.height - parseFloat(reach.top) - parseFloat(reach.bottom), inside: list.getBoundingClientRect().bottom <= form.bottom + 1,
-          whole: list.scrollHeight <= list.clientHeight };
+          inside: list.getBoundingClientRect().bottom <= form.bottom + 1, whole: list.scrollHeight <= list.clientHeight };
       }, name);
+      sizes[name].reach = [reach.across[1] - reach.across[0], bottom - top];
       check(sizes[name].open && sizes[name].entry >= 44 && sizes[name].inside, `${name}: a tap on the arrow opens the list, entries at least 44 px tall, inside the window`, sizes[name]);
       if (name === "Zinsverrechnung") check(sizes[name].whole, "the interval list shows all four entries", sizes[name]);
       await w.screenshot({ path: path.join(shots, `phone-${width}x${height}-${name}.png`) });
