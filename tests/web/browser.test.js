@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page in a real browser (headless chromium), used as a user uses it:
 //
-//   node browser.test.js behaviour|a11y|geometry|served|startup|screens PAGE UI
+//   node browser.test.js behaviour|a11y|geometry|served|startup|screens|lighthouse PAGE UI
 //
 // behaviour  the worked rows typed in, the warnings with box, restore and
 //            focus, the overflow box, completion, the interval list's search,
@@ -19,7 +19,8 @@
 //            installable app, the service worker keeps it, and it works on
 //            once the server is gone;
 // startup    the page's start beside a bare page of the same size, printed;
-// screens    a phone's width with touch, larger minimum fonts, forced colours.
+// screens    a phone's width with touch, larger minimum fonts, forced colours;
+// lighthouse the web auditor's mobile preset on the served page.
 // The behaviour tests also run in Firefox ESR and in WebKitGTK
 // (OSTAVEL_WEB_ENGINE=firefox or webkit; WebKitGTK through webkit.sh).
 // Waits are bounded, scaled by OSTAVEL_TEST_TIMEOUT_SCALE.
@@ -1380,11 +1381,12 @@ async function screens(browser) {
 
 // ----- served ---------------------------------------------------------------------
 
-async function served(browser) {
+// A web server on 127.0.0.1 for the page's folder, which records the paths
+// asked for into ASKED.
+async function serve(asked) {
   const http = require("http");
   const root = path.dirname(path.resolve(pagePath));
   const types = { ".html": "text/html", ".js": "text/javascript", ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml", ".png": "image/png" };
-  const asked = [];
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/\/$/, "/index.html");
     asked.push(name);
@@ -1396,6 +1398,12 @@ async function served(browser) {
     res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" }).end(fs.readFileSync(file));
   });
   await new Promise((r) => server.listen(0, "127.0.0.1", r));
+  return server;
+}
+
+async function served(browser) {
+  const asked = [];
+  const server = await serve(asked);
   const url = `http://127.0.0.1:${server.address().port}/index.html`;
   try {
     const page = await open(browser, "de-DE", url);
@@ -1427,16 +1435,77 @@ async function served(browser) {
   same(foreign, [], "no request to any other site");
 }
 
+// ----- lighthouse -------------------------------------------------------------------
+
+// What a web auditor sees: Lighthouse's mobile preset (its default: a phone
+// 412 px wide, touch, a slow network and processor simulated) on the page
+// served from 127.0.0.1, in chromium. Accessibility and best practices at
+// 100, and no pass/fail audit failing but robots.txt, which is the host's;
+// the performance score and its measures printed, not checked: they follow
+// the machine's load.
+async function lighthouse() {
+  let cli;
+  try {
+    cli = path.join(path.dirname(require.resolve("lighthouse/package.json")), "cli", "index.js");
+  } catch (e) {
+    skip("the node module lighthouse is missing (npm ci in tests/web)");
+  }
+  const { execFile } = require("child_process");
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "ostavel-lighthouse-"));
+  const server = await serve([]);
+  const url = `http://127.0.0.1:${server.address().port}/index.html`;
+  let report;
+  try {
+    const out = path.join(dir, "report.json");
+    const flags = "--headless --no-sandbox --disable-gpu --no-first-run --disable-background-networking --disable-component-update";
+    const run = await new Promise((resolve) =>
+      execFile(process.execPath, [cli, url, "--output=json", `--output-path=${out}`, `--chrome-flags=${flags}`, "--quiet"],
+        { env: { ...process.env, CHROME_PATH: chromium, TMPDIR: dir }, timeout: 600000 * SCALE, maxBuffer: 1 << 24 },
+        (error, stdout, stderr) => resolve({ error, stderr })));
+    check(!run.error, "lighthouse ran", run.error && `${run.error.message} ${run.stderr}`);
+    if (run.error) return;
+    report = JSON.parse(fs.readFileSync(out, "utf8"));
+  } finally {
+    await new Promise((r) => server.close(r));
+    server.closeAllConnections?.();
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+  console.log(`lighthouse ${report.lighthouseVersion}, ${report.configSettings.formFactor} preset, ${report.environment.hostUserAgent}`);
+  same(report.configSettings.formFactor, "mobile", "the mobile preset");
+  same(report.runtimeError ?? null, null, "no error of the run");
+  const score = (id) => report.categories[id].score;
+  const failing = (id) =>
+    report.categories[id].auditRefs.map((r) => report.audits[r.id]).filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode !== "informative" && a.scoreDisplayMode !== "manual")
+      .map((a) => `${a.id}: ${a.title}${a.displayValue ? ` (${a.displayValue})` : ""}`);
+  for (const id of ["accessibility", "best-practices"]) check(score(id) === 1, `${id} scores 100`, { score: score(id), failing: failing(id) });
+  // A host's robots.txt is not the page's.
+  const host = new Set(["robots-txt"]);
+  const failed = Object.values(report.audits).filter((a) => a.scoreDisplayMode === "binary" && a.score === 0);
+  same(failed.filter((a) => !host.has(a.id)).map((a) => `${a.id}: ${a.title}`), [], "no pass/fail audit fails, robots.txt aside");
+  for (const a of failed.filter((a) => host.has(a.id))) console.log(`  the host's: ${a.id}: ${a.title}`);
+  const metric = (id) => report.audits[id]?.displayValue ?? "?";
+  console.log(`performance ${Math.round(score("performance") * 100)}: first contentful paint ${metric("first-contentful-paint")},` +
+    ` largest ${metric("largest-contentful-paint")}, speed index ${metric("speed-index")}, total blocking time ${metric("total-blocking-time")},` +
+    ` layout shift ${metric("cumulative-layout-shift")}`);
+  for (const line of failing("performance")) console.log(`  performance: ${line}`);
+  for (const id of ["seo"]) console.log(`${id} ${Math.round(score(id) * 100)}${failing(id).length ? `: ${failing(id).join("; ")}` : ""}`);
+  // Audits this Lighthouse could not run against this chromium are reported,
+  // as neither passed nor failed.
+  for (const a of Object.values(report.audits).filter((a) => a.scoreDisplayMode === "error")) {
+    console.log(`  not run: ${a.id}: ${a.errorMessage}`);
+  }
+}
+
 // ----- main -------------------------------------------------------------------------
 
 (async () => {
-  const tests = { behaviour, a11y, geometry, served, startup, screens };
+  const tests = { behaviour, a11y, geometry, served, startup, screens, lighthouse };
   if (!tests[mode] || !pagePath || !uiPath) {
-    console.error("usage: browser.test.js behaviour|a11y|geometry|served|startup|screens PAGE UI");
+    console.error("usage: browser.test.js behaviour|a11y|geometry|served|startup|screens|lighthouse PAGE UI");
     process.exit(2);
   }
   if ((firefox || webkit) && mode !== "behaviour") skip(`the ${mode} tests run in chromium only`);
-  const browser = mode === "startup" ? null : await launch();
+  const browser = mode === "startup" || mode === "lighthouse" ? null : await launch();
   try {
     await tests[mode](browser);
   } catch (e) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: The Ostavel developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the browser tests' node modules (puppeteer-core, axe-core) exactly
-# as package-lock.json pins them, into DIR/node_modules, and only when they
-# are not there yet in those versions.
+# Installs the browser tests' node modules (puppeteer-core, axe-core,
+# lighthouse) exactly as package-lock.json pins them, into DIR/node_modules,
+# and only when they are not there yet in those versions.
 #
 #   npm-install.sh SOURCE-DIR DIR
 #
