@@ -17,6 +17,7 @@ import hashlib
 import html
 import json
 import pathlib
+import re
 import sys
 import xml.etree.ElementTree as ET
 
@@ -167,6 +168,18 @@ def layout_css(form):
     return "\n".join(rules)
 
 
+def compact_css(text):
+    """The style sheet without its comments and spare white space: less for
+    the browser to read at start. White space between parts of a selector
+    stays, as it may be a combinator."""
+    text = re.sub(r"/\*.*?\*/", "", text, flags=re.S)
+    text = re.sub(r"\s+", " ", text)
+    text = re.sub(r" ?([{};]) ?", r"\1", text).replace(";}", "}").strip()
+    # Inside the declarations (the innermost braces) no space is needed after
+    # a colon or a comma.
+    return re.sub(r"\{[^{}]*\}", lambda m: m.group(0).replace(": ", ":").replace(", ", ","), text)
+
+
 def bitmap_size(path):
     """Width and height of a Windows bitmap, from its header."""
     data = path.read_bytes()
@@ -293,7 +306,7 @@ def main(argv):
         "entries": [n for n in form["tabstops"] if by_name[n]["class"] in ("TEdit", "TComboBox") and not by_name[n]["readOnly"]],
         "calculate": next(s for s, slot in form["bindings"].items() if slot == "btn_berechnenClick"),
     }
-    style = page_css.read_text() + "\n" + layout_css(form) + "\n"
+    style = compact_css(page_css.read_text()) + "\n" + layout_css(form) + "\n"
     # The WebAssembly goes in as base64 and is handed to the loader, which
     # then looks for no file and makes no request.
     wasm = base64.b64encode(core_js.with_suffix(".wasm").read_bytes()).decode()
