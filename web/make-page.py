@@ -148,6 +148,10 @@ def layout_css(form):
     client = form["client"]
     smallest = min(c["font"]["px"] for c in form["controls"] if c["font"] and c["font"]["px"])
     rules.append(f"#Form1{{width:{px(client['width'])};height:{px(client['height'])};--smallest-font:{smallest}}}")
+    # On a touch screen the window fills the width from the first frame, as
+    # page.js scales it once it runs (page.css).
+    rules.append("@media (pointer:coarse) and (not (any-pointer:fine)){"
+                 f"#Form1{{--u:max(calc(var(--s, 1) * 1px),calc(100vw / {client['width']}))}}}}")
     rules.append(f"#font-probe{{font-size:{px(smallest)}}}")
     for c in form["controls"]:
         g = c["geometry"]

@@ -1263,6 +1263,15 @@ async function screens(browser) {
       return [r.left, r.top, r.width, innerWidth];
     });
     check(Math.abs(form[0]) <= 1 && Math.abs(form[1]) <= 1 && Math.abs(form[2] - form[3]) <= 1, "the window fills the width, at the top", form);
+    // Drawn so from its first frame: nothing moved while the page started.
+    const shifts = await w.evaluate(() => {
+      const observer = new PerformanceObserver(() => {});
+      observer.observe({ type: "layout-shift", buffered: true });
+      const entries = observer.takeRecords();
+      observer.disconnect();
+      return entries.map((e) => e.value);
+    });
+    same(shifts, [], "no layout shift as the page starts");
     same(await collisions(w), [], "no caption runs into its box");
     // The lists' entries and arrows as a finger meets them.
     const sizes = {};
