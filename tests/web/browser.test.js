@@ -283,6 +283,7 @@ async function launchWebKit(language) {
   fs.mkdirSync(locales);
   require("child_process").spawnSync("localedef", ["-i", language.replace("-", "_"), "-f", "UTF-8", path.join(locales, locale)]);
   if (!fs.existsSync(path.join(locales, locale, "LC_NUMERIC"))) {
+    fs.rmSync(profile, { recursive: true, force: true });
     skip(`localedef could not make the locale ${locale} (Debian packages libc-bin and locales)`);
   }
   const driver = spawn(webkitDriver, [`--port=${port}`], {
