@@ -24,22 +24,46 @@ TextWindow::TextWindow(const EntryTexts& entries, DecimalSeparator separator)
       separator_(separator) {}
 
 std::string TextWindow::GetText(Control control) {
+    record(Kind::GetText, control, text(control));
     return text(control);
 }
 void TextWindow::SetText(Control control, const std::string& value) {
+    record(Kind::SetText, control, value);
     text(control) = value;
 }
 void TextWindow::SetFocus(Control control) {
+    record(Kind::SetFocus, control, {});
     focus = control;
 }
 void TextWindow::ShowWarning(const std::string& message) {
+    record(Kind::ShowWarning, {}, message);
     warning = message;
 }
 void TextWindow::Beep() {
+    record(Kind::Beep, {}, {});
     ++beeps;
 }
 DecimalSeparator TextWindow::GetDecimalSeparator() {
+    record(Kind::GetDecimalSeparator, {}, {});
     return separator_;
+}
+
+void TextWindow::record(Kind kind, Control control, std::string_view value) {
+    calls.push_back({kind, control, std::string(value)});
+}
+
+std::size_t TextWindow::count(Kind kind) const {
+    std::size_t n = 0;
+    for (const WindowCall& c : calls)
+        n += c.kind == kind;
+    return n;
+}
+
+bool TextWindow::any(Kind kind, Control control) const {
+    for (const WindowCall& c : calls)
+        if (c.kind == kind && c.control == control)
+            return true;
+    return false;
 }
 
 } // namespace ostavel
