@@ -16,35 +16,42 @@ std::string_view initialText(const ControlInfo& info, const EntryTexts& entries)
 
 } // namespace
 
-TextWindow::TextWindow(const EntryTexts& entries, DecimalSeparator separator)
+TextWindow::TextWindow(const EntryTexts& entries, DecimalSeparator separator, Keep keep)
     : texts_([&]<std::size_t... k>(std::index_sequence<k...>) {
           return std::array<std::string, ControlCount>{
               std::string(initialText(Controls[k], entries))...};
       }(std::make_index_sequence<ControlCount>{})),
-      separator_(separator) {}
+      separator_(separator), keepCalls_(keep == Keep::Calls) {
+    if (!keepCalls_)
+        return;
+    // Room for the calls of one run of the command (a read and a write of
+    // each control, the question for the separator, the box, the focus and
+    // the beep), so that recording them takes one allocation.
+    calls.reserve(2 * ControlCount + 4);
+}
 
 std::string TextWindow::GetText(Control control) {
-    record(Kind::GetText, control, text(control));
+    note(Kind::GetText, control, text(control));
     return text(control);
 }
 void TextWindow::SetText(Control control, const std::string& value) {
-    record(Kind::SetText, control, value);
+    note(Kind::SetText, control, value);
     text(control) = value;
 }
 void TextWindow::SetFocus(Control control) {
-    record(Kind::SetFocus, control, {});
+    note(Kind::SetFocus, control, {});
     focus = control;
 }
 void TextWindow::ShowWarning(const std::string& message) {
-    record(Kind::ShowWarning, {}, message);
+    note(Kind::ShowWarning, {}, message);
     warning = message;
 }
 void TextWindow::Beep() {
-    record(Kind::Beep, {}, {});
+    note(Kind::Beep, {}, {});
     ++beeps;
 }
 DecimalSeparator TextWindow::GetDecimalSeparator() {
-    record(Kind::GetDecimalSeparator, {}, {});
+    note(Kind::GetDecimalSeparator, {}, {});
     return separator_;
 }
 

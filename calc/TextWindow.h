@@ -22,16 +22,20 @@ struct WindowCall {
 };
 
 // A window of plain texts, one for each control, that writes down every call
-// the command makes on it, in order. The command-line calculator reads its
-// texts and warning; the page plays its calls back on the real page (see
-// web/Page.cpp); the tests check them. It keeps the last warning shown, the
-// control last given the focus and the number of beeps.
+// the command makes on it, in order: the page plays the calls back on the
+// real page (see web/Page.cpp), the tests check them. The command-line
+// calculator, which answers with the texts and the warning alone, has it keep
+// no calls, which would cost it a tenth of its time on short cases. It keeps
+// the last warning shown, the control last given the focus and the number
+// of beeps.
 class TextWindow : public WindowOperations {
 public:
     using Kind = WindowCall::Kind;
+    enum class Keep { Calls, TextsOnly };
 
     // The entries as typed; the other controls start with their default text.
-    explicit TextWindow(const EntryTexts& entries, DecimalSeparator separator = U',');
+    explicit TextWindow(const EntryTexts& entries, DecimalSeparator separator = U',',
+                        Keep keep = Keep::Calls);
 
     std::string GetText(Control control) override;
     void SetText(Control control, const std::string& text) override;
@@ -45,7 +49,7 @@ public:
         return texts_[static_cast<std::size_t>(control)];
     }
 
-    std::vector<WindowCall> calls; // every call, in order
+    std::vector<WindowCall> calls; // every call, in order (Keep::Calls)
     std::string warning;           // the last warning shown, "" for none
     std::optional<Control> focus;  // the control last given the focus
     int beeps = 0;
@@ -61,8 +65,14 @@ protected:
 private:
     bool any(Kind kind, Control control) const;
 
+    void note(Kind kind, Control control, std::string_view text) {
+        if (keepCalls_)
+            record(kind, control, text);
+    }
+
     std::array<std::string, ControlCount> texts_;
     DecimalSeparator separator_;
+    bool keepCalls_;
 };
 
 } // namespace ostavel

@@ -114,20 +114,14 @@ def take_window_texts(form, texts):
     for name in texts["entries"]:
         if name not in by_name:
             raise SystemExit(f"make-page: the description has no control {name}")
-    for name, text in texts["defaults"].items():
-        c = by_name.get(name)
-        if c is None:
-            raise SystemExit(f"make-page: the description has no control {name}")
-        if c["text"]:
-            raise SystemExit(f"make-page: the description gives {name} a text; it is the core's")
-        c["text"] = text
-    for name, items in texts["items"].items():
-        c = by_name.get(name)
-        if c is None:
-            raise SystemExit(f"make-page: the description has no control {name}")
-        if c["items"]:
-            raise SystemExit(f"make-page: the description gives {name} entries; they are the core's")
-        c["items"] = items
+    for kind, key in (("defaults", "text"), ("items", "items")):
+        for name, value in texts[kind].items():
+            c = by_name.get(name)
+            if c is None:
+                raise SystemExit(f"make-page: the description has no control {name}")
+            if c[key]:
+                raise SystemExit(f"make-page: the description gives {name} its {key}; they are the core's")
+            c[key] = value
 
 
 def captions(form):
