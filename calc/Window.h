@@ -4,8 +4,9 @@
 
 // The calculate command's window: its controls with their names and default
 // texts, the crediting intervals, and the operations the command needs of
-// it. The main window, the command-line calculator and the
-// tests all take these from here.
+// it. These texts are written here only: the main window writes them into
+// its form (ui/Unit1.cpp), the page is built with them (web/WindowTexts.cpp),
+// and the command-line calculator and the tests take them from here.
 
 #include "NumberText.h"
 
@@ -113,9 +114,9 @@ public:
     virtual void SetText(Control control, const std::string& text) = 0;
     virtual void SetFocus(Control control) = 0;
     // The warning box: caption "Warnung", one OK button. The command goes on
-    // with its next operation once this returns; a window whose box is not
-    // modal (the page's) holds back the operations after it until the box is
-    // closed.
+    // with its next operation once this returns: the main window's box
+    // returns when closed; the page plays the recorded operations after it
+    // once the user has closed its box (web/page.js).
     virtual void ShowWarning(const std::string& message) = 0;
     virtual void Beep() = 0;
     // The decimal separator in force.

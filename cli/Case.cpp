@@ -10,7 +10,7 @@
 namespace ostavel::cli {
 
 CaseResult RunCase(const EntryTexts& entries, DecimalSeparator separator, bool withPlan) {
-    TextWindow window(entries, separator);
+    TextWindow window(entries, separator, TextWindow::Keep::TextsOnly);
     CaseResult result;
     CommandOutcome outcome;
     try {

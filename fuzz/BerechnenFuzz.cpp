@@ -9,7 +9,6 @@
 #include "Fuzz.h"
 
 #include "calc/TextWindow.h"
-#include "tests/support/RecordingWindow.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,8 +16,6 @@
 namespace {
 
 using ostavel::Control;
-
-using testsupport::RecordingWindow;
 
 using Entries = std::array<std::string, ostavel::EntryCount>;
 
@@ -32,7 +29,7 @@ std::string describe(const Entries& entries) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using Kind = testsupport::WindowCall::Kind;
+    using Kind = ostavel::WindowCall::Kind;
     fuzz::initOnce();
     const fuzz::DecimalSeparator separator = fuzz::takeSeparator(data, size);
     // The entries' texts separated by NUL bytes; the last one takes the rest.
@@ -50,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         reference::expectCommand(entries[0], entries[1], entries[2], entries[3], separator);
     ostavel::EntryTexts texts;
     std::copy(entries.begin(), entries.end(), texts.begin());
-    RecordingWindow window(texts, separator);
+    ostavel::TextWindow window(texts, separator);
     std::optional<ostavel::CommandOutcome> outcome;
     try {
         outcome = ostavel::Berechnen(window);
@@ -71,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                Control::Zinssatz, Control::Zinsverrechnung};
     std::size_t reads = 0;
     bool durationWritten = false;
-    for (const testsupport::WindowCall& c : calls) {
+    for (const ostavel::WindowCall& c : calls) {
         if (c.kind == Kind::SetText && c.control == Control::Anlagedauer && reads == 2)
             durationWritten = true;
         if (c.kind != Kind::GetText)

@@ -8,33 +8,23 @@
 
 #include <QTimer>
 
-Form1Operations::Entry Form1Operations::ControlOf(ostavel::Control control) const {
-    using ostavel::Control;
-    switch (control) {
-    case Control::Anlagebetrag:
-        return controls_.Anlagebetrag;
-    case Control::Anlagedauer:
-        return controls_.Anlagedauer;
-    case Control::Zinssatz:
-        return controls_.Zinssatz;
-    case Control::Zinsverrechnung:
-        return controls_.Zinsverrechnung;
-    case Control::Zinsertrag:
-        return controls_.Zinsertrag;
-    case Control::EffZinssatz:
-        return controls_.EffZinssatz;
-    }
-    Q_UNREACHABLE();
-    return controls_.Anlagebetrag;
+Form1Control ControlOf(const QWidget& form, ostavel::Control control) {
+    const std::string_view designed = ostavel::Name(control);
+    const QString name = QString::fromUtf8(designed.data(), qsizetype(designed.size()));
+    if (auto* edit = form.findChild<TEdit*>(name, Qt::FindDirectChildrenOnly))
+        return edit;
+    auto* list = form.findChild<TComboBox*>(name, Qt::FindDirectChildrenOnly);
+    Q_ASSERT(list);
+    return list;
 }
 
 std::string Form1Operations::GetText(ostavel::Control control) {
-    return std::visit([](auto* entry) { return entry->Text().toStdString(); }, ControlOf(control));
+    return std::visit([](auto* entry) { return entry->Text().toStdString(); }, ControlOf(form_, control));
 }
 
 void Form1Operations::SetText(ostavel::Control control, const std::string& text) {
     const QString value = QString::fromStdString(text);
-    std::visit([&](auto* entry) { entry->SetText(value); }, ControlOf(control));
+    std::visit([&](auto* entry) { entry->SetText(value); }, ControlOf(form_, control));
     if (control == ostavel::Control::Zinsertrag || control == ostavel::Control::EffZinssatz)
         AnnounceResults();
 }
@@ -45,17 +35,19 @@ void Form1Operations::AnnounceResults() {
     if (ResultsToTell_)
         return;
     ResultsToTell_ = true;
-    QTimer::singleShot(0, controls_.EffZinssatz, [this] {
+    TEdit* const yield = std::get<TEdit*>(ControlOf(form_, ostavel::Control::EffZinssatz));
+    TEdit* const earned = std::get<TEdit*>(ControlOf(form_, ostavel::Control::Zinsertrag));
+    QTimer::singleShot(0, yield, [this, yield, earned] {
         ResultsToTell_ = false;
         QStringList told;
-        for (const TEdit* box : {controls_.EffZinssatz, controls_.Zinsertrag})
+        for (const TEdit* box : {yield, earned})
             told << CaptionOf(box) + QLatin1Char(' ') + box->Text();
-        Announce(controls_.EffZinssatz, told.join(QStringLiteral(", ")));
+        Announce(yield, told.join(QStringLiteral(", ")));
     });
 }
 
 void Form1Operations::SetFocus(ostavel::Control control) {
-    std::visit([](auto* entry) { entry->SetFocus(); }, ControlOf(control));
+    std::visit([](auto* entry) { entry->SetFocus(); }, ControlOf(form_, control));
 }
 
 void Form1Operations::ShowWarning(const std::string& message) {

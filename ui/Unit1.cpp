@@ -6,12 +6,21 @@
 #include "vcl/Application.h"
 #include "vcl/FormatSettings.h"
 
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
 TForm1* Form1 = nullptr;
 
 namespace {
 
-// The description writes the rate's default and its entries as designed;
-// the window shows them with the separator in force.
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// Texts of the design (the defaults, the rate entries of the description)
+// write their numbers with ','; the window shows them with the separator in
+// force.
 QString WithSeparator(const QString& designed, char32_t separator) {
     return QString::fromStdString(ostavel::WithSeparator(designed.toStdString(), separator));
 }
@@ -20,15 +29,40 @@ QString WithSeparator(const QString& designed, char32_t separator) {
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     setupUi(this);
+    WriteCommandTexts();
     Loaded();
 
     // Obvious fault mended: the rate texts follow the separator in force, at
     // start and whenever it changes; what the user typed stays as typed.
     const QStringList designedRates = Zinssatz->Items();
-    Zinssatz->SetText(WithSeparator(Zinssatz->Text(), DecimalSeparator()));
     WriteRatesWithSeparator(designedRates);
     connect(&TFormatSettings::Instance(), &TFormatSettings::Changed, this,
             [this, designedRates] { WriteRatesWithSeparator(designedRates); });
+}
+
+void TForm1::WriteCommandTexts() {
+    // The texts that carry a rule of the command are its own (calc/Window.h),
+    // not the description's: the intervals and each control's default text,
+    // the latter with the separator in force, written as the description's
+    // would be (an edit box's caret after its text).
+    const char32_t separator = DecimalSeparator();
+    QStringList intervals;
+    for (const auto& art : ostavel::Zinsverrechnungsarten)
+        intervals << FromUtf8(art.Text);
+    std::get<TComboBox*>(ControlOf(*this, ostavel::Control::Zinsverrechnung))->SetItems(intervals);
+    for (const ostavel::ControlInfo& info : ostavel::Controls) {
+        if (!info.Default)
+            continue;
+        const QString text = WithSeparator(FromUtf8(*info.Default), separator);
+        std::visit(
+            [&](auto* control) {
+                if constexpr (std::is_same_v<decltype(control), TEdit*>)
+                    control->setText(text);
+                else
+                    control->SetText(text);
+            },
+            ControlOf(*this, info.control));
+    }
 }
 
 void TForm1::WriteRatesWithSeparator(const QStringList& designed) {

@@ -8,9 +8,10 @@
 
 #include "ui_Unit1.h"
 
-// The main window. Its controls, texts, fonts, list entries, limits and the two
-// bindings are the form description TFORM1 (Unit1.ui); the controls are the
-// description's own typed members.
+// The main window. Its controls, captions, fonts, list entries, limits and the
+// two bindings are the form description TFORM1 (Unit1.ui); the controls are
+// the description's own typed members. The default texts and the intervals
+// are the command's (calc/Window.h).
 class TForm1 : public TForm, public Ui::TFORM1 {
     Q_OBJECT
 public slots: // bound by name from the description
@@ -24,6 +25,7 @@ public:
     virtual ostavel::WindowOperations& Operations() { return Operations_; }
 
 private:
+    void WriteCommandTexts();
     void WriteRatesWithSeparator(const QStringList& designed);
 
     Form1Operations Operations_{*this};

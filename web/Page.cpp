@@ -1,148 +1,117 @@
 // SPDX-FileCopyrightText: The Ostavel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The page's side of the calculate command: the window operations of the
-// command, carried out by the page's script (web/page.js), and the two entry
-// points the script calls. Every rule of the command and of its number texts
+// The page's side of the calculate command: one call for a click of
+// "Berechnen", one for the texts of the design. The page (web/page.js) hands
+// the core the entries' texts and the separator in force; the core runs the
+// command on a text window and answers with the steps the command took on
+// that window, in their order, which the page then plays on itself. Every
+// rule of the command and of its number texts, and the order of the steps,
 // stays in calc/; the page only shows, reads and beeps.
+
+#include "Json.h"
 
 #include "calc/Berechnen.h"
 #include "calc/Exceptions.h"
 #include "calc/FloatEnvironment.h"
+#include "calc/TextWindow.h"
 #include "calc/Window.h"
 
-#include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
-#include <cstdlib>
-#include <functional>
+#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
-
-// The operations of the page's script, Module.page (web/page.js). Texts cross
-// as UTF-8; controls are named by their names in the form description.
-
-// clang-format off
-EM_JS(char*, ostavel_page_get_text, (const char* name), {
-    const text = Module.page.getText(UTF8ToString(name));
-    const size = lengthBytesUTF8(text) + 1;
-    const copy = _malloc(size);
-    stringToUTF8(text, copy, size);
-    return copy;
-});
-EM_JS(void, ostavel_page_set_text, (const char* name, const char* text), {
-    Module.page.setText(UTF8ToString(name), UTF8ToString(text));
-});
-EM_JS(void, ostavel_page_focus, (const char* name), {
-    Module.page.focus(UTF8ToString(name));
-});
-EM_JS(void, ostavel_page_box, (int error, const char* message), {
-    Module.page.showBox(error !== 0, UTF8ToString(message));
-});
-EM_JS(void, ostavel_page_beep, (), {
-    Module.page.beep();
-});
-EM_JS(int, ostavel_page_separator, (), {
-    return Module.page.separator();
-});
-// clang-format on
+#include <string_view>
 
 namespace {
 
-using ostavel::Control;
+using ostavel::WindowCall;
 
-// The page's window. A box in a page cannot hold up the command until it is
-// closed, so while one is open the command's later steps on the window (the
-// restored text, the focus) wait, and take effect in their order once the
-// user has closed it: to the user it is the same as a box that waits.
-class PageWindow final : public ostavel::WindowOperations {
+// The last answer, kept until the next call.
+std::string answer;
+
+// The steps, as a JSON array: ["write", control, text], ["focus", control],
+// ["box", message] (the warning box), ["beep"], and ["error", message] (the
+// error box of an error that escaped the command), in the order the command
+// took them. The reads of the window are left out: the texts were handed in.
+class Steps {
 public:
-    std::string GetText(Control control) override {
-        char* copy = ostavel_page_get_text(name(control));
-        std::string text(copy);
-        std::free(copy);
-        return text;
-    }
-    void SetText(Control control, const std::string& text) override {
-        afterBox([control, text] { ostavel_page_set_text(name(control), text.c_str()); });
-    }
-    void SetFocus(Control control) override {
-        afterBox([control] { ostavel_page_focus(name(control)); });
-    }
-    void ShowWarning(const std::string& message) override { showBox(false, message); }
-    void Beep() override {
-        afterBox([] { ostavel_page_beep(); });
-    }
-    ostavel::DecimalSeparator GetDecimalSeparator() override {
-        return static_cast<ostavel::DecimalSeparator>(ostavel_page_separator());
-    }
+    Steps() { answer = "["; }
 
-    // The error box of an error that escaped the command.
-    void ShowError(const std::string& message) { showBox(true, message); }
-
-    bool boxOpen() const { return boxOpen_; }
-
-    void boxClosed() {
-        boxOpen_ = false;
-        // A step may open another box; the steps after it wait for that one.
-        while (!boxOpen_ && !waiting_.empty()) {
-            auto step = std::move(waiting_.front());
-            waiting_.erase(waiting_.begin());
-            step();
+    void add(const WindowCall& call) {
+        const auto name = ostavel::Name(call.control);
+        switch (call.kind) {
+        case WindowCall::Kind::SetText:
+            step({"write", name, call.text});
+            break;
+        case WindowCall::Kind::SetFocus:
+            step({"focus", name});
+            break;
+        case WindowCall::Kind::ShowWarning:
+            step({"box", call.text});
+            break;
+        case WindowCall::Kind::Beep:
+            step({"beep"});
+            break;
+        case WindowCall::Kind::GetText:
+        case WindowCall::Kind::GetDecimalSeparator:
+            break;
         }
+    }
+    void error(std::string_view message) { step({"error", message}); }
+
+    const char* done() {
+        answer += ']';
+        return answer.c_str();
     }
 
 private:
-    static const char* name(Control control) { return ostavel::Name(control).data(); }
-
-    void showBox(bool error, const std::string& message) {
-        afterBox([this, error, message] {
-            boxOpen_ = true;
-            ostavel_page_box(error ? 1 : 0, message.c_str());
-        });
+    void step(std::initializer_list<std::string_view> parts) {
+        if (answer.size() > 1)
+            answer += ',';
+        web::AppendJsonArray(answer, parts);
     }
-
-    void afterBox(std::function<void()> step) {
-        if (boxOpen_)
-            waiting_.push_back(std::move(step));
-        else
-            step();
-    }
-
-    bool boxOpen_ = false;
-    std::vector<std::function<void()>> waiting_;
 };
-
-PageWindow& window() {
-    static PageWindow page;
-    return page;
-}
 
 } // namespace
 
 extern "C" {
 
-// The click of "Berechnen". An error that escapes the command (the overflow
-// of the computation) is shown in the error box, and the page goes on.
-EMSCRIPTEN_KEEPALIVE void ostavel_berechnen() {
-    PageWindow& page = window();
-    if (page.boxOpen())
-        return; // the box is modal: nothing starts while it is open
-    try {
-        ostavel::Berechnen(page);
-    } catch (const ostavel::Exception& error) {
-        ostavel::InitFloatEnvironment();
-        page.ShowError(ostavel::MessageWithFullStop(error.Message));
-    } catch (const std::exception&) {
-        ostavel::InitFloatEnvironment();
-        page.ShowError("");
+// A click of "Berechnen": the entries' texts, one after the other, each ended
+// by a NUL byte, in the order of the entries (UTF-8), and the separator in
+// force (a code point). Answers the steps (see Steps), valid until the next
+// call. An error that escapes the command (the overflow of the computation)
+// is the last step, the error box.
+EMSCRIPTEN_KEEPALIVE const char* ostavel_berechnen(const char* entries, int separator) {
+    ostavel::EntryTexts texts;
+    for (std::string_view& text : texts) {
+        text = entries;
+        entries += text.size() + 1;
     }
+    ostavel::TextWindow window(texts, static_cast<ostavel::DecimalSeparator>(separator));
+    std::optional<std::string> error;
+    try {
+        ostavel::Berechnen(window);
+    } catch (const ostavel::Exception& escaped) {
+        error = ostavel::MessageWithFullStop(escaped.Message);
+    } catch (const std::exception&) {
+        error = "";
+    }
+    if (error)
+        ostavel::InitFloatEnvironment();
+    Steps steps;
+    for (const WindowCall& call : window.calls)
+        steps.add(call);
+    if (error)
+        steps.error(*error);
+    return steps.done();
 }
 
-// The user has closed the box the page shows.
-EMSCRIPTEN_KEEPALIVE void ostavel_box_closed() {
-    window().boxClosed();
+// Texts of the design (list entries, default texts) as shown with the
+// separator in force: each ',' becomes the separator (see WithSeparator).
+EMSCRIPTEN_KEEPALIVE const char* ostavel_with_separator(const char* designed, int separator) {
+    answer = ostavel::WithSeparator(designed, static_cast<ostavel::DecimalSeparator>(separator));
+    return answer.c_str();
 }
 
 } // extern "C"

@@ -4,9 +4,11 @@
 """Writes the page: one HTML file with the window's layout taken from the
 form description (a Designer .ui file), its style, its script and the
 calculator core (WebAssembly inside its loader script), and a Content-
-Security-Policy that lets it load nothing from anywhere.
+Security-Policy that lets it load nothing from anywhere. The texts that
+carry a rule (the default texts, the intervals) are the core's, from
+WINDOW_JSON (written by ostavel-window-texts), not the description's.
 
-Usage: make-page.py UI QRC CORE_JS PAGE_JS PAGE_CSS TEMPLATE ICON_SVG OUT_HTML WORKER OUT_WORKER
+Usage: make-page.py UI QRC CORE_JS PAGE_JS PAGE_CSS TEMPLATE ICON_SVG OUT_HTML WORKER OUT_WORKER WINDOW_JSON
 
 It also writes the offline worker, whose cache is named after the page's
 contents, so that a new page replaces the old one.
@@ -104,6 +106,23 @@ def read_form(ui_path, qrc_path):
         "tabstops": tabstops,
         "bindings": bindings,
     }
+
+
+def take_window_texts(form, texts):
+    """Puts the core's default texts and list entries into the controls; the
+    description must hold none of them, so that they have one home."""
+    by_name = {c["name"]: c for c in form["controls"]}
+    for name in texts["entries"]:
+        if name not in by_name:
+            raise SystemExit(f"make-page: the description has no control {name}")
+    for kind, key in (("defaults", "text"), ("items", "items")):
+        for name, value in texts[kind].items():
+            c = by_name.get(name)
+            if c is None:
+                raise SystemExit(f"make-page: the description has no control {name}")
+            if c[key]:
+                raise SystemExit(f"make-page: the description gives {name} its {key}; they are the core's")
+            c[key] = value
 
 
 def captions(form):
@@ -277,10 +296,14 @@ def main(argv):
     if len(argv) == 2 and argv[1] in ("-h", "--help"):
         print(__doc__.strip())
         return
-    if len(argv) != 11:
+    if len(argv) != 12:
         raise SystemExit(__doc__.strip())
-    ui, qrc, core_js, page_js, page_css, template, icon, out, worker, out_worker = map(pathlib.Path, argv[1:])
+    ui, qrc, core_js, page_js, page_css, template, icon, out, worker, out_worker, window = map(
+        pathlib.Path, argv[1:]
+    )
     form = read_form(ui, qrc)
+    window_texts = json.loads(window.read_text())
+    take_window_texts(form, window_texts)
     caption_of = captions(form)
     for c in form["controls"]:
         if c["class"] in ("TEdit", "TComboBox") and c["name"] not in caption_of:
@@ -308,6 +331,8 @@ def main(argv):
         "captions": caption_of,
         # The entries in tab order, and the button that calculates.
         "entries": [n for n in form["tabstops"] if by_name[n]["class"] in ("TEdit", "TComboBox") and not by_name[n]["readOnly"]],
+        # The entries in the order the core takes their texts.
+        "commandEntries": window_texts["entries"],
         "calculate": next(s for s, slot in form["bindings"].items() if slot == "btn_berechnenClick"),
     }
     style = compact_css(page_css.read_text()) + "\n" + layout_css(form) + "\n"

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: The Ostavel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page's own small layer: what each control does when used, the window
-// operations of the calculate command (read and set a text, focus, the boxes,
-// the beep, the separator), and the two buttons. The command itself, and
-// every rule about numbers and their texts, is the C++ core (OstavelCore).
+// The page's own small layer: what each control does when used, the steps of
+// the calculate command played on the page (write a text, focus, the boxes,
+// the beep), and the two buttons. The command itself, the order of its steps,
+// and every rule about numbers and their texts, is the C++ core (OstavelCore).
 // FORM, before this script, is what the form description says.
 "use strict";
 (() => {
@@ -26,7 +26,30 @@
   };
   let separator = null;
   const currentSeparator = () => (separator === null ? (separator = readSeparator()) : separator);
-  const withSeparator = (text) => text.replaceAll(",", String.fromCodePoint(currentSeparator()));
+
+  // The core, once its runtime is there (see "The two buttons").
+  let core = null;
+  let loading = null;
+  const withCore = (step) => (core ? step(core) : loading.then(step));
+
+  // Texts handed to the core, one after the other, each ended by a NUL byte
+  // as the core reads them (a text ends at its first NUL), with the separator
+  // in force; the core's answer as text.
+  function ask(module, call, texts) {
+    const sizes = texts.map((t) => module.lengthBytesUTF8(t.split("\0", 1)[0]) + 1);
+    const at = module._malloc(sizes.reduce((a, b) => a + b, 0));
+    let to = at;
+    texts.forEach((t, k) => {
+      module.stringToUTF8(t.split("\0", 1)[0], to, sizes[k]);
+      to += sizes[k];
+    });
+    const answer = module.UTF8ToString(call(at, currentSeparator()));
+    module._free(at);
+    return answer;
+  }
+  // A text of the design (a list entry, a default text) as shown with the
+  // separator in force, as the core writes it.
+  const withSeparator = (module, text) => ask(module, module._ostavel_with_separator, [text]);
 
   // ----- Lists ------------------------------------------------------------
 
@@ -204,16 +227,16 @@
 
   // The editable lists' entries follow the separator; at start, so does the
   // rate's default text, unless the user has already changed it.
-  function followSeparator(atStart) {
+  function followSeparator(module, atStart) {
     for (const name of FORM.editable) {
       const list = lists[name];
-      list.setItems(list.designed.map(withSeparator));
-      if (atStart && list.field.value === list.field.defaultValue) list.text = withSeparator(list.field.defaultValue);
+      list.setItems(list.designed.map((text) => withSeparator(module, text)));
+      if (atStart && list.field.value === list.field.defaultValue) list.text = withSeparator(module, list.field.defaultValue);
     }
   }
   addEventListener("languagechange", () => {
     separator = readSeparator();
-    followSeparator(false);
+    withCore((module) => followSeparator(module, false));
   });
 
   // ----- Tab order: the description's, wrapping round -----------------------
@@ -385,10 +408,16 @@
   }
 
   const box = $("box");
-  let core = null;
-  box.addEventListener("close", () => {
-    if (core) core._ostavel_box_closed();
-  });
+  function showBox(error, message) {
+    for (const list of Object.values(lists)) list.close();
+    afterPaint(() => {
+      box.className = error ? "error" : "warning";
+      $("box-caption").textContent = error ? FORM.title : "Warnung";
+      $("box-message").textContent = message;
+      box.showModal();
+      $("box-ok").focus();
+    });
+  }
   $("box-ok").addEventListener("click", () => box.close());
 
   let audio = null;
@@ -409,11 +438,16 @@
     }
   }
 
-  // The window operations, as the C++ core calls them.
-  let written = false;
-  const page = {
-    getText: (name) => (lists[name] ? lists[name].text : field(name).value),
-    setText: (name, text) => {
+  // ----- The calculate command, played on the page ------------------------
+
+  // The core answers a click with the steps the command took on its window,
+  // in their order; the page takes them one after the other. A box holds
+  // back the steps after it until the user has closed it, as a box that
+  // waits would; from the step that shows it until then, a click of
+  // "Berechnen" starts nothing.
+  let written = false; // a result box written by the steps played
+  const steps = {
+    write: (name, text) => {
       if (lists[name]) lists[name].text = text;
       else field(name).value = text;
       if (results[name]) {
@@ -422,19 +456,38 @@
       }
     },
     focus: (name) => focusControl(field(name)),
-    showBox: (error, message) => {
-      for (const list of Object.values(lists)) list.close();
-      afterPaint(() => {
-        box.className = error ? "error" : "warning";
-        $("box-caption").textContent = error ? FORM.title : "Warnung";
-        $("box-message").textContent = message;
-        box.showModal();
-        $("box-ok").focus();
-      });
-    },
     beep: () => afterPaint(sound),
-    separator: currentSeparator,
+    box: (message) => showBox(false, message),
+    error: (message) => showBox(true, message),
   };
+  let boxOpen = false;
+  let afterBox = []; // the steps held back by the open box
+  function play(record) {
+    for (let k = 0; k < record.length; ++k) {
+      const [kind, ...args] = record[k];
+      steps[kind](...args);
+      if (kind === "box" || kind === "error") {
+        boxOpen = true;
+        afterBox = record.slice(k + 1);
+        return;
+      }
+    }
+  }
+  box.addEventListener("close", () => {
+    boxOpen = false;
+    const held = afterBox;
+    afterBox = [];
+    play(held);
+  });
+
+  function berechnen(module) {
+    showSeparator(module);
+    if (boxOpen) return; // the box is modal: nothing starts while it is open
+    written = false;
+    const entries = FORM.commandEntries.map((name) => (lists[name] ? lists[name].text : field(name).value));
+    play(JSON.parse(ask(module, module._ostavel_berechnen, entries)));
+    if (written) sayResults();
+  }
 
   // ----- The two buttons ---------------------------------------------------
 
@@ -447,9 +500,8 @@
     return bytes;
   })();
   // The core compiles while the page starts, and is there when its runtime is.
-  const loading = new Promise((resolve) => {
+  loading = new Promise((resolve) => {
     OstavelCore({
-      page,
       wasmBinary,
       onRuntimeInitialized() {
         core = this;
@@ -459,16 +511,9 @@
     });
   });
 
-  function berechnen(module) {
-    showSeparator();
-    written = false;
-    module._ostavel_berechnen();
-    if (written) sayResults();
-  }
-
   const handlers = {
     // At once once the core is there; a click before that waits for it.
-    btn_berechnenClick: () => (core ? berechnen(core) : loading.then(berechnen)),
+    btn_berechnenClick: () => withCore(berechnen),
     // Ends the app: the browser closes the window where it lets a page do so
     // (an installed app's window, a window the page was opened into);
     // elsewhere the page puts the calculator away and says that the tab can
@@ -497,10 +542,10 @@
   // Once the page has loaded: the focus, so that a screen reader meets a page
   // that is no longer loading; then the separator, and the page is ready.
   let separatorShown = false;
-  function showSeparator() {
+  function showSeparator(module) {
     if (separatorShown) return;
     separatorShown = true;
-    followSeparator(true);
+    followSeparator(module, true);
   }
   addEventListener("load", () => {
     // The focus once a frame after the load has been drawn, which is when the
@@ -511,7 +556,7 @@
       if (started) return;
       started = true;
       if (document.activeElement === document.body) focusControl(tabOrder[0]);
-      showSeparator();
+      withCore(showSeparator);
       loading.then(() => {
         performance.mark("ostavel-separator");
         document.documentElement.dataset.ready = "";

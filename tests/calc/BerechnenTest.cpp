@@ -4,7 +4,7 @@
 #include "calc/FloatEnvironment.h"
 #include "calc/Store.h"
 #include "calc/TextWindow.h"
-#include "tests/support/RecordingWindow.h"
+#include "tests/support/WindowLog.h"
 
 #include "TestNames.h"
 
@@ -19,7 +19,7 @@ using namespace ostavel;
 
 namespace {
 
-using testsupport::RecordingWindow;
+using testsupport::logOf;
 
 using Log = std::vector<std::string>;
 
@@ -29,10 +29,10 @@ protected:
 };
 
 TEST_F(Command, RoadOfOneCalculation) {
-    RecordingWindow w({"500", "360", "1,00", "monatlich"});
+    TextWindow w({"500", "360", "1,00", "monatlich"});
     const auto outcome = Berechnen(w);
     EXPECT_EQ(outcome.kind, CommandOutcome::Kind::Computed);
-    EXPECT_EQ(w.log(), (Log{"read Anlagebetrag", "read Anlagedauer", "write Anlagedauer 360",
+    EXPECT_EQ(logOf(w), (Log{"read Anlagebetrag", "read Anlagedauer", "write Anlagedauer 360",
                             "read Zinssatz", "read Zinsverrechnung", "write Zinsertrag 5,02",
                             "write EffZinssatz 1,00", "beep"}));
     EXPECT_EQ(outcome.result.Endkapital, 505.022980443591);
@@ -55,10 +55,10 @@ class Refuses : public Command, public ::testing::WithParamInterface<Refusal> {}
 
 TEST_P(Refuses, WithTheEntrysWarningRestoreAndFocus) {
     const Refusal& c = GetParam();
-    RecordingWindow w({c.amount, c.days, c.rate, c.interval});
+    TextWindow w({c.amount, c.days, c.rate, c.interval});
     const auto outcome = Berechnen(w);
     EXPECT_EQ(outcome.kind, CommandOutcome::Kind::Warned);
-    EXPECT_EQ(w.log(), c.log);
+    EXPECT_EQ(logOf(w), c.log);
     EXPECT_EQ(w.text(Control::Zinsertrag), "0");
     EXPECT_EQ(w.text(Control::EffZinssatz), "0");
 }
@@ -145,11 +145,11 @@ class Accepts : public Command, public ::testing::WithParamInterface<Accepted> {
 
 TEST_P(Accepts, AndComputes) {
     const Accepted& c = GetParam();
-    RecordingWindow w({c.amount, c.days, c.rate, c.interval});
+    TextWindow w({c.amount, c.days, c.rate, c.interval});
     EXPECT_EQ(Berechnen(w).kind, CommandOutcome::Kind::Computed);
     EXPECT_EQ(w.text(Control::Anlagedauer), c.writtenDays);
-    ASSERT_FALSE(w.log().empty());
-    EXPECT_EQ(w.log().back(), "beep");
+    ASSERT_FALSE(logOf(w).empty());
+    EXPECT_EQ(logOf(w).back(), "beep");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,13 +174,13 @@ TEST_F(Command, RateBoundsAreTheDoublesNearestTheirDailyRates) {
 }
 
 TEST_F(Command, OtherSeparatorReadsWritesAndRestoresWithIt) {
-    RecordingWindow ok({"500", "360", "1.00", "monatlich"}, '.');
+    TextWindow ok({"500", "360", "1.00", "monatlich"}, '.');
     Berechnen(ok);
     EXPECT_EQ(ok.text(Control::Zinsertrag), "5.02");
     EXPECT_EQ(ok.text(Control::EffZinssatz), "1.00");
 
     // The restored default is one the command itself accepts afterwards.
-    RecordingWindow w({"500", "360", "1,00", "monatlich"}, '.');
+    TextWindow w({"500", "360", "1,00", "monatlich"}, '.');
     EXPECT_EQ(Berechnen(w).kind, CommandOutcome::Kind::Warned);
     EXPECT_EQ(w.text(Control::Zinssatz), "1.00");
     EXPECT_EQ(Berechnen(w).kind, CommandOutcome::Kind::Computed);
@@ -189,7 +189,7 @@ TEST_F(Command, OtherSeparatorReadsWritesAndRestoresWithIt) {
 
 TEST_F(Command, OverflowLeavesBeforeAnyResultAndWithoutBeep) {
     for (const char* amount : {"1e308", "1e300"}) {
-        RecordingWindow w(
+        TextWindow w(
             {amount, amount == std::string("1e308") ? "360" : "5e4", "90", "monatlich"});
         try {
             Berechnen(w);
@@ -197,8 +197,8 @@ TEST_F(Command, OverflowLeavesBeforeAnyResultAndWithoutBeep) {
         } catch (const EOverflow& e) {
             EXPECT_EQ(e.Message, "Gleitkommaüberlauf");
         }
-        ASSERT_FALSE(w.log().empty());
-        EXPECT_EQ(w.log().back(), "read Zinsverrechnung");
+        ASSERT_FALSE(logOf(w).empty());
+        EXPECT_EQ(logOf(w).back(), "read Zinsverrechnung");
         EXPECT_EQ(w.text(Control::Zinsertrag), "0");
         EXPECT_EQ(w.text(Control::EffZinssatz), "0");
         EXPECT_NE(w.text(Control::Anlagedauer), "5e4"); // the written-back count stays
@@ -206,7 +206,7 @@ TEST_F(Command, OverflowLeavesBeforeAnyResultAndWithoutBeep) {
 }
 
 TEST_F(Command, LargestGrowthDoesNotOverflow) {
-    RecordingWindow w({"1", "50000", "90", "monatlich"});
+    TextWindow w({"1", "50000", "90", "monatlich"});
     const auto outcome = Berechnen(w);
     ASSERT_EQ(outcome.kind, CommandOutcome::Kind::Computed);
     EXPECT_EQ(outcome.result.Endkapital, 2.2268488627830657e52);
@@ -214,7 +214,7 @@ TEST_F(Command, LargestGrowthDoesNotOverflow) {
 }
 
 TEST_F(Command, FailedRunKeepsEarlierResults) {
-    RecordingWindow w({"500", "360", "1,00", "monatlich"});
+    TextWindow w({"500", "360", "1,00", "monatlich"});
     Berechnen(w);
     w.text(Control::Anlagebetrag) = "abc";
     Berechnen(w);

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: The Ostavel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window's file (ui/Unit1.ui) and the table of controls must agree: the
-// names, the texts the window starts with and the list of intervals.
+// The window's file (ui/Unit1.ui) and the table of controls: the file has a
+// control of each name, and leaves the texts that carry a rule (the default
+// texts, the intervals) to the table, so that they have one home.
 
 #include "calc/Berechnen.h"
 
@@ -18,8 +19,8 @@ using namespace ostavel;
 
 namespace {
 
-std::string readWindowFile() {
-    std::ifstream in(OSTAVEL_WINDOW_FILE, std::ios::binary);
+std::string readFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -75,33 +76,23 @@ std::vector<std::string> items(const std::string& widget) {
     return list;
 }
 
-TEST(WindowFile, HoldsEveryControlWithItsDefaultText) {
-    const std::string file = readWindowFile();
+TEST(WindowFile, NamesEveryControlAndLeavesItsTextsToTheTable) {
+    const std::string file = readFile(OSTAVEL_WINDOW_FILE);
     ASSERT_FALSE(file.empty()) << OSTAVEL_WINDOW_FILE;
     for (const ControlInfo& info : Controls) {
         const std::string w = widget(file, info.Name);
         ASSERT_FALSE(w.empty()) << info.Name;
-        const auto text = startText(w);
-        if (info.Default) {
-            ASSERT_TRUE(text.has_value()) << info.Name;
-            EXPECT_EQ(*text, *info.Default) << info.Name;
-        } else {
-            EXPECT_FALSE(text.has_value() && !text->empty()) << info.Name << ": " << *text;
-        }
+        EXPECT_EQ(startText(w), std::nullopt) << info.Name;
     }
-}
-
-TEST(WindowFile, ListsTheIntervalsInOrder) {
-    const std::string file = readWindowFile();
-    std::vector<std::string> expected;
-    for (const auto& art : Zinsverrechnungsarten)
-        expected.emplace_back(art.Text);
-    EXPECT_EQ(items(widget(file, Name(Control::Zinsverrechnung))), expected);
+    EXPECT_TRUE(items(widget(file, Name(Control::Zinsverrechnung))).empty());
+    // The reading itself: the rates' list and a caption's text are found.
+    EXPECT_FALSE(items(widget(file, Name(Control::Zinssatz))).empty());
+    EXPECT_EQ(property(widget(file, "Label3"), "text"), "Zinssatz pro Jahr in Prozent:");
 }
 
 TEST(WindowFile, DefaultsAreAmongTheListedChoices) {
     // The combo boxes start at one of their own entries.
-    const std::string file = readWindowFile();
+    const std::string file = readFile(OSTAVEL_WINDOW_FILE);
     for (const Control c : {Control::Anlagedauer, Control::Zinssatz}) {
         const auto list = items(widget(file, Name(c)));
         ASSERT_FALSE(list.empty()) << Name(c);
@@ -144,6 +135,27 @@ TEST(Warnings, AreTheFourOfTheCommandInCheckingOrder) {
     }
     // The entries are the four controls the user fills in.
     EXPECT_EQ(EntryCount, 4u);
+}
+
+TEST(Readme, NumbersTheWarningsAsTheTableDoes) {
+    // The README's table of warnings has a row for each, and its batch
+    // record counts them; its lines may wrap anywhere.
+    std::string readme;
+    for (const char c : readFile(OSTAVEL_README)) {
+        if (c != ' ' && c != '\n')
+            readme += c;
+        else if (!readme.empty() && readme.back() != ' ')
+            readme += ' ';
+    }
+    ASSERT_FALSE(readme.empty()) << OSTAVEL_README;
+    for (const WarningInfo& info : Warnings) {
+        const std::string row = "| " + std::to_string(static_cast<int>(info.number)) + " | \"" +
+                                std::string(info.Message) + "\" |";
+        EXPECT_NE(readme.find(row), std::string::npos) << row;
+    }
+    EXPECT_EQ(readme.find("| " + std::to_string(Warnings.size() + 1) + " | \""), std::string::npos);
+    const std::string count = "its number 1 to " + std::to_string(Warnings.size()) + ",";
+    EXPECT_NE(readme.find(count), std::string::npos) << count;
 }
 
 } // namespace

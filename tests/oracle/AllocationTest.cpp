@@ -7,7 +7,6 @@
 #include "calc/FloatEnvironment.h"
 #include "calc/TextWindow.h"
 #include "calc/Zinsberechnung.h"
-#include "tests/support/RecordingWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -74,26 +73,26 @@ private:
     bool was_;
 };
 
-// The recording window, its own bookkeeping and the storing of its texts
+// The window, its own bookkeeping and the storing of its texts
 // kept out of the count. Every text that crosses the interface and is too
 // long for std::string's inline buffer costs one allocation; the calls it
 // recorded tell how many the command may therefore make.
-class Window final : public testsupport::RecordingWindow {
+class Window final : public TextWindow {
 public:
-    using RecordingWindow::RecordingWindow;
+    using TextWindow::TextWindow;
 
     void SetText(Control c, const std::string& value) override {
         NotCounted keep;
-        RecordingWindow::SetText(c, value);
+        TextWindow::SetText(c, value);
     }
     void ShowWarning(const std::string& message) override {
         NotCounted keep;
-        RecordingWindow::ShowWarning(message);
+        TextWindow::ShowWarning(message);
     }
 
     int permitted() const {
         int n = 0;
-        for (const testsupport::WindowCall& c : calls)
+        for (const WindowCall& c : calls)
             n += (c.kind == Kind::GetText || c.kind == Kind::SetText ||
                   c.kind == Kind::ShowWarning) &&
                  c.text.size() > std::string().capacity();
@@ -103,7 +102,7 @@ public:
 protected:
     void record(Kind kind, Control control, std::string_view text) override {
         NotCounted keep;
-        RecordingWindow::record(kind, control, text);
+        TextWindow::record(kind, control, text);
     }
 };
 
