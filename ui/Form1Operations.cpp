@@ -19,7 +19,8 @@ Form1Control ControlOf(const QWidget& form, ostavel::Control control) {
 }
 
 std::string Form1Operations::GetText(ostavel::Control control) {
-    return std::visit([](auto* entry) { return entry->Text().toStdString(); }, ControlOf(form_, control));
+    return std::visit([](auto* entry) { return entry->Text().toStdString(); },
+                      ControlOf(form_, control));
 }
 
 void Form1Operations::SetText(ostavel::Control control, const std::string& text) {

@@ -33,8 +33,8 @@ TEST_F(Command, RoadOfOneCalculation) {
     const auto outcome = Berechnen(w);
     EXPECT_EQ(outcome.kind, CommandOutcome::Kind::Computed);
     EXPECT_EQ(logOf(w), (Log{"read Anlagebetrag", "read Anlagedauer", "write Anlagedauer 360",
-                            "read Zinssatz", "read Zinsverrechnung", "write Zinsertrag 5,02",
-                            "write EffZinssatz 1,00", "beep"}));
+                             "read Zinssatz", "read Zinsverrechnung", "write Zinsertrag 5,02",
+                             "write EffZinssatz 1,00", "beep"}));
     EXPECT_EQ(outcome.result.Endkapital, 505.022980443591);
 }
 
@@ -189,8 +189,7 @@ TEST_F(Command, OtherSeparatorReadsWritesAndRestoresWithIt) {
 
 TEST_F(Command, OverflowLeavesBeforeAnyResultAndWithoutBeep) {
     for (const char* amount : {"1e308", "1e300"}) {
-        TextWindow w(
-            {amount, amount == std::string("1e308") ? "360" : "5e4", "90", "monatlich"});
+        TextWindow w({amount, amount == std::string("1e308") ? "360" : "5e4", "90", "monatlich"});
         try {
             Berechnen(w);
             FAIL() << amount;
