@@ -12,6 +12,10 @@
 #include <cstdlib>
 #include <vector>
 
+#if OSTAVEL_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 TErrorReport ReadError(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -64,6 +68,23 @@ std::optional<std::string> MissingDisplay() {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return "no X display; DISPLAY is not set";
     return std::nullopt;
+}
+
+FontsAhead::FontsAhead() {
+#if OSTAVEL_HAVE_FONTCONFIG
+    // FcInit loads the configuration once for the whole process; Qt's own
+    // call later finds it loaded and returns at once.
+    Reader_ = std::thread([] { FcInit(); });
+#endif
+}
+
+FontsAhead::~FontsAhead() {
+    Wait();
+}
+
+void FontsAhead::Wait() {
+    if (Reader_.joinable())
+        Reader_.join();
 }
 
 namespace {

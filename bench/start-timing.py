@@ -5,7 +5,7 @@
 it holds by then, beside a bare Qt window (bench_bare_window: a caption and
 an edit box in a window of the same size).
 
-    bench/start-timing.py [--runs N] [--program PATH] [--raw] [BUILD_DIR]
+    bench/start-timing.py [--runs N] [--program PATH] [--raw] [--realtime] [BUILD_DIR]
     bench/start-timing.py -h | --help
 
 BUILD_DIR (default build/default) holds app/ostavel and
@@ -17,14 +17,21 @@ same environment and fonts and without an accessibility bus.
 A run is visible when the X server has drawn the program's first picture
 into its mapped window (the DAMAGE extension's first report after the map);
 the time is from just before exec to that moment. The memory is the peak
-resident set at that moment (VmHWM), read before the program is ended, so
-that neither its painting after that nor its way out counts. The time of
-the map alone is printed too.
+resident set at that moment (VmHWM); then the program is killed, so that
+neither its painting after that nor its way out counts, and its CPU time
+(user and system, all threads) is read. The time of the map alone is
+printed too.
 
 Prints, for each, the median and the quartiles, and the program's ratio to
 the bare window: the ratio of the medians and the median of the ratios
 within each pair, with their quartiles. --raw also prints every run.
-Measures only; asserts nothing."""
+
+On a busy machine the wall times spread widely: each program waits for a
+CPU as long as it computes. --realtime runs the X server and both programs
+on the real-time FIFO policy (root or CAP_SYS_NICE), ahead of every
+ordinary process, so that the figures are those of an idle machine; the
+kernel still leaves ordinary processes 5 % of the time. Measures only;
+asserts nothing."""
 import argparse
 import os
 import pathlib
@@ -70,18 +77,6 @@ def peak_kib(pid):
     return 0
 
 
-def cpu_seconds(pid):
-    """The time the process's threads have run on a CPU so far."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
-                total += int(stat.read().split()[0])
-        except (FileNotFoundError, ProcessLookupError):
-            pass
-    return total / 1e9
-
-
 def one_run(program, name, screen, env):
     """Seconds from exec to the map and to the first picture of a window, the
     peak resident set in KiB and the seconds spent on a CPU by then."""
@@ -121,9 +116,12 @@ def one_run(program, name, screen, env):
                     shown = now
                     window = event.drawable.id
     peak = peak_kib(process.pid)
-    cpu = cpu_seconds(process.pid)
-    process.send_signal(signal.SIGTERM)
-    os.wait4(process.pid, 0)
+    # Killed at once: the CPU time of all its threads, those that have ended
+    # too, up to this moment and not a step of a way out.
+    process.send_signal(signal.SIGKILL)
+    _, _, usage = os.wait4(process.pid, 0)
+    process.returncode = -signal.SIGKILL
+    cpu = usage.ru_utime + usage.ru_stime
     root.change_attributes(event_mask=0)
     screen.sync()
     return {"map": mapped[window] - started, "visible": shown - started, "memory": peak, "cpu": cpu}
@@ -137,12 +135,14 @@ def quartiles(values):
 def main():
     parser = argparse.ArgumentParser(
         description=__doc__.split("\n\n")[0],
-        usage="bench/start-timing.py [--runs N] [--program PATH] [--raw] [BUILD_DIR]")
+        usage="bench/start-timing.py [--runs N] [--program PATH] [--raw] [--realtime] [BUILD_DIR]")
     parser.add_argument("build", nargs="?", default=str(ROOT / "build" / "default"),
                         metavar="BUILD_DIR")
     parser.add_argument("--runs", type=int, default=41, metavar="N")
     parser.add_argument("--program", metavar="PATH")
     parser.add_argument("--raw", action="store_true", help="print every run")
+    parser.add_argument("--realtime", action="store_true",
+                        help="run the X server and the programs ahead of other load")
     args = parser.parse_args()
     if args.runs < 2:
         sys.exit("start-timing: --runs needs at least 2")
@@ -158,6 +158,13 @@ def main():
         from Xlib import display
     except ImportError:
         sys.exit("start-timing: python3-xlib is missing")
+
+    if args.realtime:
+        # Inherited by the X server and every program started from here.
+        try:
+            os.sched_setscheduler(0, os.SCHED_FIFO, os.sched_param(5))
+        except PermissionError:
+            sys.exit("start-timing: --realtime needs root or CAP_SYS_NICE")
 
     with tempfile.TemporaryDirectory() as work:
         server, name = start_server()
@@ -199,7 +206,8 @@ def main():
               f" (mapped {mapped:.1f}, on a CPU {cpu[1]:.1f} [{cpu[0]:.1f}-{cpu[2]:.1f}])"
               f"   peak RSS {memory[1]:5.2f} MiB"
               f" [{memory[0]:.2f}-{memory[2]:.2f}]")
-    print(f"(medians of {args.runs}, quartiles in brackets)")
+    print(f"(medians of {args.runs}, quartiles in brackets"
+          f"{', real-time policy' if args.realtime else ''})")
     for what, unit in (("visible", "time  "), ("cpu", "cpu   "), ("memory", "memory")):
         medians = [statistics.median(r[what] for r in runs[key]) for key in programs]
         pairs = quartiles([o[what] / b[what] for o, b in zip(runs["ostavel"], runs["bare"])])
