@@ -41,7 +41,8 @@ std::optional<std::string> MissingDisplay();
 // FontsAhead made before the application object has it done on a thread of
 // its own while Qt loads its platform and connects to the display. Wait (or
 // the end of the object) returns once it is done; Qt then finds it ready.
-// Where the program is built without fontconfig, it does nothing.
+// For the whole process, every thread then allocates from the main thread's
+// heap. Where the program is built without fontconfig, it does nothing.
 class FontsAhead {
 public:
     FontsAhead();
