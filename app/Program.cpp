@@ -12,6 +12,13 @@
 #include <cstdlib>
 #include <vector>
 
+#if OSTAVEL_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 TErrorReport ReadError(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
@@ -64,6 +71,30 @@ std::optional<std::string> MissingDisplay() {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return "no X display; DISPLAY is not set";
     return std::nullopt;
+}
+
+FontsAhead::FontsAhead() {
+#if OSTAVEL_HAVE_FONTCONFIG
+#ifdef __GLIBC__
+    // Every thread allocates from the one heap. The C library would give the
+    // reader a heap of its own, where what it frees cannot serve Qt's start
+    // on the main thread, and the program's peak would grow by that. The
+    // program's threads allocate little, and rarely at the same moment.
+    mallopt(M_ARENA_MAX, 1);
+#endif
+    // FcInit loads the configuration once for the whole process; Qt's own
+    // call later finds it loaded and returns at once.
+    Reader_ = std::thread([] { FcInit(); });
+#endif
+}
+
+FontsAhead::~FontsAhead() {
+    Wait();
+}
+
+void FontsAhead::Wait() {
+    if (Reader_.joinable())
+        Reader_.join();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 // What the program adds to the platform's application object, and its guarded
 // start.
@@ -34,6 +35,25 @@ void ChoosePlatform();
 // may: Qt's X11 platform is the one chosen (QT_QPA_PLATFORM, X11 where it is
 // unset) and DISPLAY names no display.
 std::optional<std::string> MissingDisplay();
+
+// Fontconfig reads its configuration and the caches of the system's fonts on
+// first use, which is the window's first text: a good part of the start. A
+// FontsAhead made before the application object has it done on a thread of
+// its own while Qt loads its platform and connects to the display. Wait (or
+// the end of the object) returns once it is done; Qt then finds it ready.
+// For the whole process, every thread then allocates from the main thread's
+// heap. Where the program is built without fontconfig, it does nothing.
+class FontsAhead {
+public:
+    FontsAhead();
+    ~FontsAhead();
+    FontsAhead(const FontsAhead&) = delete;
+    FontsAhead& operator=(const FontsAhead&) = delete;
+    void Wait();
+
+private:
+    std::thread Reader_;
+};
 
 // Qt aborts where it cannot start its platform: no display server where
 // DISPLAY points, a QT_QPA_PLATFORM it cannot load. While a guard lives, that

@@ -13,9 +13,11 @@ int main() {
         std::fprintf(stderr, "ostavel: %s\n", missing->c_str());
         return 1;
     }
+    FontsAhead fonts;
     auto guard = std::make_optional<PlatformStartGuard>();
     TApplication application("ostavel");
     guard.reset();
+    fonts.Wait();
     PrepareApplication(application);
     StartGuarded([] {
         Application->Initialize();

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPointer>
@@ -53,6 +54,17 @@ QStyle* ListStyle() {
     return style;
 }
 
+// A completer that completes nothing, one for all lists. QComboBox gives a
+// typing field without a completer one of its own, which the list would only
+// throw away (completion is the list's own, see Complete); a field holding
+// this one when it is set keeps Qt from building it.
+QCompleter* NoCompleter() {
+    static QPointer<QCompleter> completer;
+    if (!completer)
+        completer = new QCompleter(qApp);
+    return completer;
+}
+
 } // namespace
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
@@ -77,6 +89,7 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
             const QString shown = currentText();
             auto* edit = new TEdit(this);
             edit->SetMaxLength(MaxLength_);
+            edit->setCompleter(NoCompleter());
             setLineEdit(edit);
             setCompleter(nullptr); // completion is ours, not Qt's
             edit->SetText(shown);

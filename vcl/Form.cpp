@@ -7,6 +7,8 @@
 
 #include <QEvent>
 
+#include <utility>
+
 TAnchors AnchorsOf(const QWidget* control) {
     const QVariant stated = control->property("Anchors");
     if (!stated.isValid())
@@ -49,7 +51,14 @@ void TForm::Show() {
     activateWindow();
 }
 
+void TForm::TakeDesignedFont() {
+    Loaded_ = true;
+    if (std::optional<QFont> designed = std::exchange(DesignedFont_, std::nullopt))
+        setFont(*designed);
+}
+
 void TForm::Loaded() {
+    TakeDesignedFont();
     // The description gives character heights in points at 96 pixels per inch;
     // the window is laid out in pixels, so the fonts are too, whatever the
     // screen's density.
@@ -78,12 +87,24 @@ void TForm::Loaded() {
 void TForm::setVisible(bool visible) {
     // The window manager says what frame it will put around the window, so the
     // window is mapped where it stays.
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
+        TakeDesignedFont();
         Placement_.BeforeShowing(this);
+    }
     QWidget::setVisible(visible);
 }
 
 bool TForm::event(QEvent* event) {
+    if (event->type() == QEvent::FontChange && !Loaded_ && testAttribute(Qt::WA_SetFont)) {
+        // The description gives the window a font that every control replaces
+        // with its own. Each edit box lays its text out in the font it is
+        // made in, before it is given its own; made in the window's font,
+        // that would load a font never drawn. So the window takes its font
+        // only once its controls have theirs (Loaded).
+        DesignedFont_ = font();
+        setFont(QFont());
+        return true;
+    }
     const bool handled = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate && !Activated_) {
         Activated_ = true;

@@ -5,10 +5,12 @@
 #include "vcl/Classes.h"
 #include "vcl/Placement.h"
 
+#include <QFont>
 #include <QRect>
 #include <QSize>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 // The edges of its parent a control keeps its distance to.
@@ -40,6 +42,8 @@ protected:
     // Completes the controls once the description has been read: character
     // heights in pixels at the description's 96 pixels per inch, and the
     // anchored controls' distances to the edges of the designed client area.
+    // The window's own font, given before its controls, takes effect here
+    // (or, without Loaded, when the window is first shown).
     void Loaded();
 
     void setVisible(bool visible) override;
@@ -48,6 +52,7 @@ protected:
 
 private:
     void FocusFirstControl();
+    void TakeDesignedFont();
 
     struct Anchored {
         QWidget* Control;
@@ -60,4 +65,8 @@ private:
     std::vector<Anchored> Anchored_;
     CentredPlacement Placement_;
     bool Activated_ = false;
+    // The window's own font as the description gives it, held back until
+    // Loaded (see event).
+    std::optional<QFont> DesignedFont_;
+    bool Loaded_ = false;
 };
