@@ -6,7 +6,7 @@ form description (a Designer .ui file), its style, its script and the
 calculator core (WebAssembly inside its loader script), and a Content-
 Security-Policy that lets it load nothing from anywhere.
 
-Usage: make-page.py UI QRC CORE_JS PAGE_JS PAGE_CSS TEMPLATE ICON_SVG OUT_HTML WORKER OUT_WORKER
+Usage: make-page.py UI QRC CORE_JS PLAN_JS PAGE_JS PAGE_CSS TEMPLATE ICON_SVG OUT_HTML WORKER OUT_WORKER
 
 It also writes the offline worker, whose cache is named after the page's
 contents, so that a new page replaces the old one.
@@ -260,9 +260,9 @@ def main(argv):
     if len(argv) == 2 and argv[1] in ("-h", "--help"):
         print(__doc__.strip())
         return
-    if len(argv) != 11:
+    if len(argv) != 12:
         raise SystemExit(__doc__.strip())
-    ui, qrc, core_js, page_js, page_css, template, icon, out, worker, out_worker = map(pathlib.Path, argv[1:])
+    ui, qrc, core_js, plan_js, page_js, page_css, template, icon, out, worker, out_worker = map(pathlib.Path, argv[1:])
     form = read_form(ui, qrc)
     caption_of = captions(form)
     for c in form["controls"]:
@@ -304,6 +304,7 @@ def main(argv):
         + '";\nconst FORM = '
         + json.dumps(description, ensure_ascii=False)
         + ";\n"
+        + plan_js.read_text()
         + page_js.read_text()
     )
     # The script must not end the <script> element early.

@@ -464,6 +464,10 @@
     written = false;
     module._ostavel_berechnen();
     if (written) sayResults();
+    // The section "Zinsverlauf" follows the window: the new result's plan,
+    // or none after a warning or the error box (web/plan.js).
+    if (written) OstavelPlan.follow(module, FORM.entries.map(page.getText), currentSeparator());
+    else OstavelPlan.clear();
   }
 
   const handlers = {
