@@ -49,13 +49,13 @@ const OstavelPlan = (() => {
     return (v < 0 ? "\u2212" : "") + grouped + (part ? separator + part : "");
   }
 
-  // Steps of 1, 2 or 5 times a power of ten, about `count` of them from
-  // low to high.
-  function ticks(low, high, count) {
+  // Steps of 1, 2 or 5 times a power of ten and at least `least`, about
+  // `count` of them from low to high; amounts below 1 with their cents.
+  function ticks(low, high, count, least) {
     const rough = (high - low) / count;
     const power = 10 ** Math.floor(Math.log10(rough));
-    const step = [1, 2, 5, 10].map((m) => m * power).find((s) => s >= rough) ?? 10 * power;
-    const decimals = Math.max(0, -Math.floor(Math.log10(step) + 1e-9));
+    const step = Math.max(least, [1, 2, 5, 10].map((m) => m * power).find((s) => s >= rough) ?? 10 * power);
+    const decimals = step < 1 ? 2 : 0;
     const first = Math.ceil(low / step - 1e-9);
     const list = [];
     for (let k = first; k * step <= high + step * 1e-9; ++k) list.push(k * step);
@@ -91,7 +91,7 @@ const OstavelPlan = (() => {
     // The deposit at the bottom and room above the last capital; a plan
     // that adds less than a cent still gets a cent's height.
     const span = Math.max(top - deposit, 0.01);
-    const y = ticks(deposit, deposit + span * 1.05, height < 250 ? 4 : 5);
+    const y = ticks(deposit, deposit + span * 1.05, height < 250 ? 4 : 5, 0.01);
     const low = Math.min(deposit, y.list[0] ?? deposit);
     const high = Math.max(deposit + span * 1.05, y.list.at(-1) ?? top);
     const yTexts = y.list.map((v) => tickText(v, y.decimals, separator));
@@ -112,9 +112,8 @@ const OstavelPlan = (() => {
       grid.append(element("line", { x1: left, x2: width - right, y1: r(py(v)), y2: r(py(v)) }));
       labels.append(element("text", { x: left - 6, y: r(py(v)), "text-anchor": "end", "dominant-baseline": "middle" }, yTexts[k]));
     });
-    const x = ticks(0, lastDay, Math.max(2, Math.min(6, Math.floor(plotWidth / 70))));
-    const xs = x.list.filter((d) => Number.isInteger(d));
-    for (const d of xs) {
+    const x = ticks(0, lastDay, Math.max(2, Math.min(6, Math.floor(plotWidth / 70))), 1);
+    for (const d of x.list) {
       grid.append(element("line", { x1: r(px(d)), x2: r(px(d)), y1: upper, y2: upper + plotHeight }));
       labels.append(element("text", { x: r(px(d)), y: upper + plotHeight + 16, "text-anchor": "middle" }, tickText(d, 0, separator)));
     }
@@ -151,23 +150,28 @@ const OstavelPlan = (() => {
   // rest follow in the next task, so that a long plan shows as quickly as a
   // short one. The table says it is busy until it is whole.
   const FIRST_ROWS = 40;
-  let filling = 0;
+  let filling = 0; // the fill under way: a later fill or a clear ends it
   function fillTable(header, lines) {
+    const mine = ++filling;
     $("plan-head").innerHTML = "<tr>" + header.map((h) => `<th scope="col">${escape(h)}</th>`).join("") + "</tr>";
     // One string for many rows: far quicker than a node at a time.
     const body = $("plan-body");
     body.innerHTML = lines.slice(0, FIRST_ROWS).map(row).join("");
-    clearTimeout(filling);
     const box = $("plan-table-box");
     if (lines.length <= FIRST_ROWS) {
       box.removeAttribute("aria-busy");
       return;
     }
     box.setAttribute("aria-busy", "true");
-    filling = setTimeout(() => {
+    const rest = () => {
+      if (mine !== filling) return;
       body.insertAdjacentHTML("beforeend", lines.slice(FIRST_ROWS).map(row).join(""));
       box.removeAttribute("aria-busy");
-    }, 0);
+    };
+    // After the frame that shows the first rows (a page not shown paints
+    // no frames: at once).
+    if (document.visibilityState !== "visible") setTimeout(rest, 0);
+    else requestAnimationFrame(() => setTimeout(rest, 0));
   }
 
   // ----- Show and clear ----------------------------------------------------------
@@ -199,7 +203,7 @@ const OstavelPlan = (() => {
 
   function clear() {
     shown = null;
-    clearTimeout(filling);
+    ++filling;
     $("plan-table-box").removeAttribute("aria-busy");
     $("plan").hidden = true;
     $("plan-head").replaceChildren();
