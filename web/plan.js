@@ -7,9 +7,9 @@
 // only place the chart's lines.
 //
 // The window keeps its own Tab order, wrapping round inside it. The section
-// is a landmark of its own; F6 moves the focus from the window into it and
-// back, as between the panes of a desktop program, and Tab goes round inside
-// it as it does inside the window.
+// is a landmark of its own; F8, the key that opens the plan beside the
+// desktop window, moves the focus from the window into it and back, and Tab
+// goes round inside it as it does inside the window.
 "use strict";
 const OstavelPlan = (() => {
   const $ = (id) => document.getElementById(id);
@@ -280,13 +280,14 @@ const OstavelPlan = (() => {
       const list = stops();
       const at = list.indexOf(document.activeElement);
       e.preventDefault();
-      list[at < 0 ? 0 : (at + (e.shiftKey ? list.length - 1 : 1)) % list.length].focus();
+      const next = at >= 0 ? (at + (e.shiftKey ? list.length - 1 : 1)) % list.length : e.shiftKey ? list.length - 1 : 0;
+      list[next].focus();
     });
-    // F6: from the window into the section, and back to where the focus
+    // F8: from the window into the section, and back to where the focus
     // was in the window.
     let back = null;
     document.addEventListener("keydown", (e) => {
-      if (e.key !== "F6" || e.altKey || e.ctrlKey || e.metaKey || $("box").open) return;
+      if (e.key !== "F8" || e.altKey || e.ctrlKey || e.metaKey || $("box").open) return;
       if (section.hidden) return;
       e.preventDefault();
       if (section.contains(document.activeElement)) {

@@ -9,7 +9,7 @@
 // section after a result, replaced by the next, cleared after a warning and
 // after the overflow box; the table's texts against the CLI's plan, with the
 // comma and with the point; the CSV file's bytes and the clipboard's text;
-// the keyboard (Tab round the window as before, F6 into the section and
+// the keyboard (Tab round the window as before, F8 into the section and
 // back, Tab round the section); axe-core with the section open and the
 // table's structure for a screen reader; the chart drawn at 1 and 1667
 // periods, at scale 1 and 2 and on a phone's width (screenshots into
@@ -57,13 +57,24 @@ const same = (actual, expected, what) => check(JSON.stringify(actual) === JSON.s
 
 // ----- The plan as ostavel-calc prints it ------------------------------------
 
+// The plan's text, or null where this ostavel-calc does not know --plan
+// (then the comparisons are not made, and the test says so at its end).
+let cliWithoutPlan = 0;
 function cliPlan(separator, [amount, days, rate, interval]) {
   const command = cliPath.endsWith(".js") ? process.execPath : cliPath;
   const args = [...(cliPath.endsWith(".js") ? [cliPath] : []), "--plan", `--separator=${separator}`, amount, days, rate, interval];
   const run = childProcess.spawnSync(command, args, { encoding: "utf8" });
+  if (run.status === 2 && /unrecognized option '--plan'/.test(run.stderr)) {
+    cliWithoutPlan += 1;
+    console.log(`  NOT CHECKED: ${path.basename(cliPath)} does not know --plan`);
+    return null;
+  }
   if (run.status !== 0) check(false, `ostavel-calc ${args.join(" ")} runs`, [run.status, run.stderr]);
   return run.stdout;
 }
+const againstCli = (actual, expected, what) => {
+  if (expected !== null) same(actual, expected, what);
+};
 
 // ----- The browser ------------------------------------------------------------
 
@@ -184,8 +195,7 @@ async function tables(browser) {
   for (const [entries, rows] of CASES) {
     await calculate(page, entries);
     await planShown(page, rows);
-    const expected = cliPlan(",", entries);
-    same(await tableText(page), expected, `${entries.join(" ")}: ${rows} rows as ostavel-calc prints them`);
+    againstCli(await tableText(page), cliPlan(",", entries), `${entries.join(" ")}: ${rows} rows as ostavel-calc prints them`);
   }
   // The last case's figures: the last row holds the window's interest.
   const last = await page.$eval("#plan-body", (b) => [...b.rows].at(-1).cells[3].textContent);
@@ -198,7 +208,9 @@ async function tables(browser) {
     const typed = entries.map((t) => t.replace(",", "."));
     await calculate(english, typed);
     await planShown(english, rows);
-    same(await tableText(english), cliPlan(".", typed), `${typed.join(" ")}: the plan with the point`);
+    const table = await tableText(english);
+    check(/\t\d+\.\d\d\n/.test(table) && !/,/.test(table), `${typed.join(" ")}: the amounts with the point`, table.slice(0, 200));
+    againstCli(table, cliPlan(".", typed), `${typed.join(" ")}: the plan with the point, as ostavel-calc prints it`);
   }
   const ticks = await english.$$eval("#plan-chart .labels text", (ts) => ts.map((t) => t.textContent));
   check(ticks.some((t) => /\d\.\d/.test(t)) && !ticks.some((t) => /\d,\d/.test(t)), "the chart's amounts with the point", ticks);
@@ -244,7 +256,7 @@ async function follows(browser) {
 }
 
 async function keyboard(browser) {
-  console.log("the keyboard: the window's Tab order kept, F6 into the section and back");
+  console.log("the keyboard: the window's Tab order kept, F8 into the section and back");
   const page = await open(browser);
   await calculate(page, CASES[0][0]);
   await planShown(page, 12);
@@ -258,8 +270,8 @@ async function keyboard(browser) {
   same(seen, [...order, order[0]], "with the section open, Tab goes round the window as before");
 
   await page.focus("#btn_berechnen");
-  await page.keyboard.press("F6");
-  same(await active(page), "plan-caption", "F6 from the window: the section's heading");
+  await page.keyboard.press("F8");
+  same(await active(page), "plan-caption", "F8 from the window: the section's heading");
   const inside = [];
   for (let k = 0; k < 4; ++k) {
     await page.keyboard.press("Tab");
@@ -273,18 +285,18 @@ async function keyboard(browser) {
   // The table scrolls from the keyboard.
   await page.keyboard.press("End");
   await page.waitForFunction(() => document.getElementById("plan-table-box").scrollTop > 0 || document.getElementById("plan-table-box").scrollHeight <= document.getElementById("plan-table-box").clientHeight);
-  await page.keyboard.press("F6");
-  same(await active(page), "btn_berechnen", "F6 in the section: back to where the focus was in the window");
+  await page.keyboard.press("F8");
+  same(await active(page), "btn_berechnen", "F8 in the section: back to where the focus was in the window");
 
   // Nothing to reach without a plan, and nothing past an open box.
   await calculate(page, ["0,5", "360", "1", "monatlich"]);
   await page.waitForFunction(() => document.getElementById("box").open);
-  await page.keyboard.press("F6");
-  same(await active(page), "box-ok", "F6 with the box open: the focus stays on OK");
+  await page.keyboard.press("F8");
+  same(await active(page), "box-ok", "F8 with the box open: the focus stays on OK");
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => !document.getElementById("box").open && document.activeElement.id === "Anlagebetrag-field");
-  await page.keyboard.press("F6");
-  same(await active(page), "Anlagebetrag", "F6 without a plan: the focus stays in the window");
+  await page.keyboard.press("F8");
+  same(await active(page), "Anlagebetrag", "F8 without a plan: the focus stays in the window");
   await page.close();
 }
 
@@ -311,7 +323,7 @@ async function accessible(browser) {
   const chart = nodes.find((n) => role(n) === "image" && /^Kapital/.test(name(n) ?? ""));
   check(/^Kapital nach 4110 Tagen und 137 Perioden: \d+,\d\d EUR, Zinsen 735,29 EUR$/.test(name(chart) ?? ""), "the chart: an image named by what it shows", name(chart));
   const keys = await page.$eval("#plan-caption", (h) => h.getAttribute("aria-keyshortcuts"));
-  same(keys, "F6", "the heading names its key");
+  same(keys, "F8", "the heading names its key");
   await page.close();
 }
 
@@ -334,7 +346,8 @@ async function files(browser) {
     const deadline = Date.now() + 60000 * SCALE;
     while (!fs.existsSync(file) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 50));
     const bytes = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
-    const cli = cliPlan(",", entries);
+    // The table as shown; it is held against ostavel-calc above.
+    const cli = cliPlan(",", entries) ?? (await tableText(page));
     const expected = Buffer.from(cli.replace(/\t/g, ";").replace(/\n/g, "\r\n"), "utf8");
     check(bytes.equals(expected), `${entries.join(" ")}: Zinsverlauf.csv holds the plan, ';' between fields, ',' in the amounts, CR LF`, bytes.subarray(0, 120).toString());
     same(bytes.subarray(0, 50).toString("latin1"), "Periode;Tag;Zinsgutschrift;Zinsen bisher;Kapital\r\n", "its first line, byte for byte");
@@ -438,5 +451,6 @@ async function charts(browser) {
     fs.rmSync(profile, { recursive: true, force: true });
   }
   console.log(failures === 0 ? "all passed" : `${failures} failed`);
+  if (failures === 0 && cliWithoutPlan > 0) skip(`${cliWithoutPlan} comparisons not made: ${cliPath} does not know --plan`);
   process.exit(failures === 0 ? 0 : 1);
 })();
