@@ -91,7 +91,7 @@ async function launch() {
   });
 }
 
-async function open(browser, { language = "de-DE", width = 800, height = 600, scale = 1, phone = false } = {}) {
+async function open(browser, { language = "de-DE", width = 800, height = 600, scale = 1, phone = false, before = null } = {}) {
   const page = await browser.newPage();
   page.setDefaultTimeout(120000 * SCALE);
   await page.setViewport({ width, height, deviceScaleFactor: scale, isMobile: phone, hasTouch: phone });
@@ -123,6 +123,7 @@ async function open(browser, { language = "de-DE", width = 800, height = 600, sc
       requestAnimationFrame(frame);
     }, true);
   });
+  if (before) await page.evaluateOnNewDocument(before);
   await page.goto("file://" + path.resolve(pagePath));
   await page.waitForFunction(() => "ready" in document.documentElement.dataset);
   await page.bringToFront();
@@ -358,6 +359,19 @@ async function files(browser) {
   }
   fs.rmSync(dir, { recursive: true, force: true });
   same(requests.filter((u) => u.startsWith("http")), [], "nothing sent anywhere");
+
+  // Where the page has no clipboard interface (served over plain HTTP), the
+  // copy command copies the same text.
+  const plain = await open(browser, { before: () => Object.defineProperty(Navigator.prototype, "clipboard", { get: () => undefined }) });
+  await calculate(plain, CASES[4][0]);
+  await plain.waitForFunction(() => document.getElementById("plan-body").rows.length === 2);
+  await plain.click("#plan-copy");
+  await plain.waitForFunction(() => document.getElementById("plan-said").textContent !== "");
+  same(await plain.$eval("#plan-said", (e) => e.textContent), "Tabelle in die Zwischenablage kopiert.", "without the clipboard interface: copied all the same");
+  const copied = await tableText(plain);
+  await plain.close();
+  await page.bringToFront();
+  same(await page.evaluate(() => navigator.clipboard.readText()), copied, "the clipboard holds the table");
   await page.close();
 }
 
