@@ -308,18 +308,17 @@ const OstavelPlan = (() => {
   }
   wire();
 
-  // The plan of a new result, shown once the window's results are on the
-  // screen: the window answers first. A later result or a clear in between
-  // takes its place.
+  // The plan of a new result (the entries' texts as the command read them),
+  // made and shown once the window's results are on the screen: the window
+  // answers first. A later result or a clear in between takes its place.
   let generation = 0;
   function follow(core, texts, separator) {
-    const text = ask(core, texts, separator);
     const mine = ++generation;
     let ran = false;
     const run = () => {
       if (ran || mine !== generation) return;
       ran = true;
-      show(text, String.fromCodePoint(separator));
+      show(ask(core, texts, separator), String.fromCodePoint(separator));
     };
     requestAnimationFrame(() => setTimeout(run, 0));
     // A page that is not shown paints no frames.
