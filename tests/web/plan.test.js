@@ -422,9 +422,20 @@ async function charts(browser) {
     const page = await open(browser, how);
     for (const [entries, rows] of [[ONE, 1], [LONGEST, 1667]]) {
       await calculate(page, entries);
-      const ms = await planShown(page, rows);
-      if (rows === 1667)
-        console.log(`  ${label}: from the click to chart and table of 1667 rows: first painted after ${ms.first.toFixed(1)} ms, whole after ${ms.whole.toFixed(1)} ms`);
+      const ms = [await planShown(page, rows)];
+      if (rows === 1667) {
+        // Five clicks more, for a figure a busy machine disturbs less: the
+        // least and the median of the six.
+        for (let k = 0; k < 5; ++k) {
+          await calculate(page, entries);
+          ms.push(await planShown(page, rows));
+        }
+        const figure = (key) => {
+          const sorted = ms.map((m) => m[key]).sort((a, b) => a - b);
+          return `least ${sorted[0].toFixed(1)} ms, median ${((sorted[2] + sorted[3]) / 2).toFixed(1)} ms`;
+        };
+        console.log(`  ${label}: from the click to chart and table of 1667 rows (6 clicks): first rows and chart painted ${figure("first")}; whole table ${figure("whole")}`);
+      }
       const chart = await page.$("#plan-chart");
       const png = await chart.screenshot({ encoding: "base64" });
       const seen = await stepPixels(browser, png);
