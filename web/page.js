@@ -478,6 +478,7 @@
     // elsewhere the page puts the calculator away and says that the tab can
     // be closed. Nothing is kept either way.
     btn_endeClick: () => {
+      OstavelPlan.clear();
       window.close();
       if (window.closed) return;
       const note = document.createElement("main");

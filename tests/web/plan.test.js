@@ -252,8 +252,12 @@ async function follows(browser) {
   // A result after the box brings it back.
   await calculate(page, CASES[2][0]);
   await planShown(page, 1);
-  check(true, "the next result shows its plan again");
-  await page.close();
+  same(await page.$eval("#plan-table-caption", (c) => c.textContent), "Zinsverlauf nach Perioden (1 Periode)", "the next result shows its plan again");
+  // "schliessen" ends the window, and the plan with it.
+  await page.click("#btn_ende");
+  const ended = page.isClosed() || (await page.evaluate(() => !document.getElementById("Form1") && document.getElementById("plan").hidden));
+  check(ended, "schliessen: the window ended, and the section with it");
+  if (!page.isClosed()) await page.close();
 }
 
 async function keyboard(browser) {
