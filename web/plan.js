@@ -150,6 +150,12 @@ const OstavelPlan = (() => {
   // rest follow in the next task, so that a long plan shows as quickly as a
   // short one. The table says it is busy until it is whole.
   const FIRST_ROWS = 40;
+  const LATER_ROWS = 400;
+  // After the next frame (a page not shown paints no frames: at once).
+  const later = (step) => {
+    if (document.visibilityState !== "visible") setTimeout(step, 0);
+    else requestAnimationFrame(() => setTimeout(step, 0));
+  };
   let filling = 0; // the fill under way: a later fill or a clear ends it
   function fillTable(header, lines) {
     const mine = ++filling;
@@ -163,15 +169,15 @@ const OstavelPlan = (() => {
       return;
     }
     box.setAttribute("aria-busy", "true");
+    let from = FIRST_ROWS;
     const rest = () => {
       if (mine !== filling) return;
-      body.insertAdjacentHTML("beforeend", lines.slice(FIRST_ROWS).map(row).join(""));
-      box.removeAttribute("aria-busy");
+      body.insertAdjacentHTML("beforeend", lines.slice(from, from + LATER_ROWS).map(row).join(""));
+      from += LATER_ROWS;
+      if (from < lines.length) later(rest);
+      else box.removeAttribute("aria-busy");
     };
-    // After the frame that shows the first rows (a page not shown paints
-    // no frames: at once).
-    if (document.visibilityState !== "visible") setTimeout(rest, 0);
-    else requestAnimationFrame(() => setTimeout(rest, 0));
+    later(rest);
   }
 
   // ----- Show and clear ----------------------------------------------------------
