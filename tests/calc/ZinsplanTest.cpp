@@ -4,13 +4,13 @@
 // plain computation to the bit, and its texts. The capital of every row
 // against the day-by-day models is checked by the oracle tests.
 
+#include "calc/Zinsplan.h"
 #include "calc/Berechnen.h"
 #include "calc/Exceptions.h"
 #include "calc/FloatEnvironment.h"
 #include "calc/Store.h"
 #include "calc/TextWindow.h"
 #include "calc/Zinsberechnung.h"
-#include "calc/Zinsplan.h"
 
 #include "tests/support/Random.h"
 
@@ -132,7 +132,7 @@ TEST_F(Plan, LastRowIsTheComputationOnRandomDeposits) {
         // A tenth near the top of the doubles, long enough to overflow now and then.
         const bool huge = uniform(rng, 0, 9) == 0;
         const std::int32_t N = huge || uniform(rng, 0, 3) == 0 ? uniform(rng, 1, HighestDuration)
-                                                                : uniform(rng, 1, 1500);
+                                                               : uniform(rng, 1, 1500);
         const double P = huge ? logUniform(rng, 1e250, 1.7e308) : logUniform(rng, 1, 1e12);
         const double r = logUniform(rng, huge ? 1e-4 : LowestDailyRate, HighestDailyRate);
         try {
