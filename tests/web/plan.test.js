@@ -15,7 +15,8 @@
 // periods, at scale 1 and 2 and on a phone's width (screenshots into
 // OSTAVEL_SCREENSHOTS, else beside the page in plan-screens/). The time from
 // the click to chart and table for 1667 rows is printed, not checked.
-// Waits are bounded, scaled by OSTAVEL_TEST_TIMEOUT_SCALE.
+// OSTAVEL_PLAN_PARTS=follows,tables,keyboard,accessible,files,charts (any of
+// them) runs only those parts. Waits are bounded, scaled by OSTAVEL_TEST_TIMEOUT_SCALE.
 // Exits 77 when chromium or the node modules are missing.
 "use strict";
 const childProcess = require("child_process");
@@ -57,24 +58,13 @@ const same = (actual, expected, what) => check(JSON.stringify(actual) === JSON.s
 
 // ----- The plan as ostavel-calc prints it ------------------------------------
 
-// The plan's text, or null where this ostavel-calc does not know --plan
-// (then the comparisons are not made, and the test says so at its end).
-let cliWithoutPlan = 0;
 function cliPlan(separator, [amount, days, rate, interval]) {
   const command = cliPath.endsWith(".js") ? process.execPath : cliPath;
   const args = [...(cliPath.endsWith(".js") ? [cliPath] : []), "--plan", `--separator=${separator}`, amount, days, rate, interval];
   const run = childProcess.spawnSync(command, args, { encoding: "utf8" });
-  if (run.status === 2 && /unrecognized option '--plan'/.test(run.stderr)) {
-    cliWithoutPlan += 1;
-    console.log(`  NOT CHECKED: ${path.basename(cliPath)} does not know --plan`);
-    return null;
-  }
   if (run.status !== 0) check(false, `ostavel-calc ${args.join(" ")} runs`, [run.status, run.stderr]);
   return run.stdout;
 }
-const againstCli = (actual, expected, what) => {
-  if (expected !== null) same(actual, expected, what);
-};
 
 // ----- The browser ------------------------------------------------------------
 
@@ -196,7 +186,7 @@ async function tables(browser) {
   for (const [entries, rows] of CASES) {
     await calculate(page, entries);
     await planShown(page, rows);
-    againstCli(await tableText(page), cliPlan(",", entries), `${entries.join(" ")}: ${rows} rows as ostavel-calc prints them`);
+    same(await tableText(page), cliPlan(",", entries), `${entries.join(" ")}: ${rows} rows as ostavel-calc prints them`);
   }
   // The last case's figures: the last row holds the window's interest.
   const last = await page.$eval("#plan-body", (b) => [...b.rows].at(-1).cells[3].textContent);
@@ -211,7 +201,7 @@ async function tables(browser) {
     await planShown(english, rows);
     const table = await tableText(english);
     check(/\t\d+\.\d\d\n/.test(table) && !/,/.test(table), `${typed.join(" ")}: the amounts with the point`, table.slice(0, 200));
-    againstCli(table, cliPlan(".", typed), `${typed.join(" ")}: the plan with the point, as ostavel-calc prints it`);
+    same(table, cliPlan(".", typed), `${typed.join(" ")}: the plan with the point, as ostavel-calc prints it`);
   }
   const ticks = await english.$$eval("#plan-chart .labels text", (ts) => ts.map((t) => t.textContent));
   check(ticks.some((t) => /\d\.\d/.test(t)) && !ticks.some((t) => /\d,\d/.test(t)), "the chart's amounts with the point", ticks);
@@ -351,8 +341,7 @@ async function files(browser) {
     const deadline = Date.now() + 60000 * SCALE;
     while (!fs.existsSync(file) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 50));
     const bytes = fs.existsSync(file) ? fs.readFileSync(file) : Buffer.alloc(0);
-    // The table as shown; it is held against ostavel-calc above.
-    const cli = cliPlan(",", entries) ?? (await tableText(page));
+    const cli = cliPlan(",", entries);
     const expected = Buffer.from(cli.replace(/\t/g, ";").replace(/\n/g, "\r\n"), "utf8");
     check(bytes.equals(expected), `${entries.join(" ")}: Zinsverlauf.csv holds the plan, ';' between fields, ',' in the amounts, CR LF`, bytes.subarray(0, 120).toString());
     same(bytes.subarray(0, 50).toString("latin1"), "Periode;Tag;Zinsgutschrift;Zinsen bisher;Kapital\r\n", "its first line, byte for byte");
@@ -480,6 +469,5 @@ async function charts(browser) {
     fs.rmSync(profile, { recursive: true, force: true });
   }
   console.log(failures === 0 ? "all passed" : `${failures} failed`);
-  if (failures === 0 && cliWithoutPlan > 0) skip(`${cliWithoutPlan} comparisons not made: ${cliPath} does not know --plan`);
   process.exit(failures === 0 ? 0 : 1);
 })();
