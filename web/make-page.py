@@ -8,7 +8,7 @@ Security-Policy that lets it load nothing from anywhere. The texts that
 carry a rule (the default texts, the intervals) are the core's, from
 WINDOW_JSON (written by ostavel-window-texts), not the description's.
 
-Usage: make-page.py UI QRC CORE_JS PAGE_JS PAGE_CSS TEMPLATE ICON_SVG OUT_HTML WORKER OUT_WORKER WINDOW_JSON
+Usage: make-page.py UI QRC CORE_JS PLAN_JS PAGE_JS PAGE_CSS TEMPLATE ICON_SVG OUT_HTML WORKER OUT_WORKER WINDOW_JSON
 
 It also writes the offline worker, whose cache is named after the page's
 contents, so that a new page replaces the old one.
@@ -298,7 +298,7 @@ def main(argv):
         return
     if len(argv) != 12:
         raise SystemExit(__doc__.strip())
-    ui, qrc, core_js, page_js, page_css, template, icon, out, worker, out_worker, window = map(
+    ui, qrc, core_js, plan_js, page_js, page_css, template, icon, out, worker, out_worker, window = map(
         pathlib.Path, argv[1:]
     )
     form = read_form(ui, qrc)
@@ -346,6 +346,7 @@ def main(argv):
         + '";\nconst FORM = '
         + json.dumps(description, ensure_ascii=False)
         + ";\n"
+        + plan_js.read_text()
         + page_js.read_text()
     )
     # The script must not end the <script> element early.

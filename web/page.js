@@ -487,6 +487,10 @@
     const entries = FORM.commandEntries.map((name) => (lists[name] ? lists[name].text : field(name).value));
     play(JSON.parse(ask(module, module._ostavel_berechnen, entries)));
     if (written) sayResults();
+    // The section "Zinsverlauf" follows the window: the new result's plan,
+    // or none after a warning or the error box (web/plan.js).
+    if (written) OstavelPlan.follow(module, entries, currentSeparator());
+    else OstavelPlan.clear();
   }
 
   // ----- The two buttons ---------------------------------------------------
@@ -519,6 +523,7 @@
     // elsewhere the page puts the calculator away and says that the tab can
     // be closed. Nothing is kept either way.
     btn_endeClick: () => {
+      OstavelPlan.clear();
       window.close();
       if (window.closed) return;
       const note = document.createElement("main");

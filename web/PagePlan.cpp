@@ -1,0 +1,68 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The plan for the page's section "Zinsverlauf" (web/plan.js): the calculate
+// command run on the four entry texts as the window holds them, and the plan
+// of the values it computed, as the text ostavel-calc --plan prints.
+
+#include "calc/Berechnen.h"
+#include "calc/FloatEnvironment.h"
+#include "calc/TextWindow.h"
+#include "calc/Zinsplan.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The header line of the columns, then one line a row, fields between TABs.
+std::string planText(const ostavel::EntryTexts& entries, ostavel::DecimalSeparator separator) {
+    ostavel::TextWindow window(entries, separator);
+    const ostavel::CommandOutcome outcome = ostavel::Berechnen(window);
+    if (outcome.kind != ostavel::CommandOutcome::Kind::Computed)
+        return {};
+    const ostavel::Eingaben& in = outcome.inputs;
+    const auto rows =
+        ostavel::Zinsplan(in.Anlagebetrag, in.Anlagedauer, in.Tageszinssatz, in.Verrechnungstage);
+    std::string text;
+    const auto line = [&text](const auto& fields) {
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            if (k > 0)
+                text += '\t';
+            text += fields[k];
+        }
+        text += '\n';
+    };
+    line(ostavel::PlanSpalten);
+    for (const ostavel::Planzeile& row : rows)
+        line(ostavel::PlanTexte(row, separator));
+    return text;
+}
+
+} // namespace
+
+extern "C" {
+
+// The plan of the entries' texts (UTF-8) with the separator (a code point),
+// or "" where the command computes nothing: a refused entry, or an overflow.
+// The text stays until the next call.
+EMSCRIPTEN_KEEPALIVE const char* ostavel_plan(const char* amount, const char* days,
+                                              const char* rate, const char* interval,
+                                              int separator) {
+    static std::string text;
+    try {
+        text = planText({amount, days, rate, interval},
+                        static_cast<ostavel::DecimalSeparator>(separator));
+    } catch (const std::exception&) {
+        // The overflow of the computation (ostavel::EOverflow): no plan.
+        ostavel::InitFloatEnvironment();
+        text.clear();
+    }
+    return text.c_str();
+}
+
+} // extern "C"

@@ -1,0 +1,340 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The section "Zinsverlauf" below the window: the plan of the last result as
+// a chart and a table, saved as CSV or copied on request. It shows the texts
+// of the plan exactly as the core writes them (ostavel_plan: a header line
+// and one TAB-separated line a row); the numbers it reads back from them
+// only place the chart's lines.
+//
+// The window keeps its own Tab order, wrapping round inside it. The section
+// is a landmark of its own; F8, the key that opens the plan beside the
+// desktop window, moves the focus from the window into it and back, and Tab
+// goes round inside it as it does inside the window.
+"use strict";
+const OstavelPlan = (() => {
+  const $ = (id) => document.getElementById(id);
+  const SVG = "http://www.w3.org/2000/svg";
+  let shown = null; // { text, separator, rows } of the plan on show
+  let revoke = 0;
+
+  // ----- From the core ---------------------------------------------------------
+
+  // The plan of the four entry texts as the calculate command reads them,
+  // with the separator as a code point; "" where the command computes nothing.
+  function ask(core, texts, separator) {
+    const args = texts.map((t) => {
+      const size = core.lengthBytesUTF8(t) + 1;
+      const copy = core._malloc(size);
+      core.stringToUTF8(t, copy, size);
+      return copy;
+    });
+    try {
+      return core.UTF8ToString(core._ostavel_plan(...args, separator));
+    } finally {
+      for (const a of args) core._free(a);
+    }
+  }
+
+  // ----- Numbers for the chart's axes ------------------------------------------
+
+  // A plan amount's text as a number: its separator read as the point.
+  const value = (text, separator) => Number(text.replace(separator, "."));
+
+  // A tick's text: the separator in force, thousands set apart by a narrow
+  // space (which reads the same beside a point or a comma), and as many
+  // decimals as the step between ticks needs.
+  function tickText(v, decimals, separator) {
+    const [whole, part] = Math.abs(v).toFixed(decimals).split(".");
+    const grouped = whole.replace(/\B(?=(\d{3})+(?!\d))/g, "\u202f");
+    return (v < 0 ? "\u2212" : "") + grouped + (part ? separator + part : "");
+  }
+
+  // Steps of 1, 2 or 5 times a power of ten and at least `least`, about
+  // `count` of them from low to high; amounts below 1 with their cents.
+  function ticks(low, high, count, least) {
+    const rough = (high - low) / count;
+    const power = 10 ** Math.floor(Math.log10(rough));
+    const step = Math.max(least, [1, 2, 5, 10].map((m) => m * power).find((s) => s >= rough) ?? 10 * power);
+    const decimals = step < 1 ? 2 : 0;
+    const first = Math.ceil(low / step - 1e-9);
+    const list = [];
+    for (let k = first; k * step <= high + step * 1e-9; ++k) list.push(k * step);
+    return { list, decimals, step };
+  }
+
+  // ----- The chart ---------------------------------------------------------------
+
+  function element(name, attributes, text) {
+    const e = document.createElementNS(SVG, name);
+    for (const [k, v] of Object.entries(attributes)) e.setAttribute(k, v);
+    if (text !== undefined) e.textContent = text;
+    return e;
+  }
+
+  // The capital over the days as steps: flat through each period, up at
+  // its end by what it credits. Drawn at the width the page gives it, so
+  // that its texts keep their size on a phone.
+  function drawChart() {
+    const svg = $("plan-chart");
+    svg.replaceChildren();
+    if (!shown) return;
+    const { rows, separator } = shown;
+    const width = Math.max(200, Math.round(svg.parentElement.clientWidth));
+    const height = Math.round(Math.min(300, Math.max(200, width * 0.5)));
+    svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
+    svg.setAttribute("width", width);
+    svg.setAttribute("height", height);
+    const font = 12;
+    const lastDay = rows.at(-1).day;
+    const deposit = rows[0].capital - rows[0].sofar;
+    const top = rows.at(-1).capital;
+    // The deposit at the bottom and room above the last capital; a plan
+    // that adds less than a cent still gets a cent's height.
+    const span = Math.max(top - deposit, 0.01);
+    const y = ticks(deposit, deposit + span * 1.05, height < 250 ? 4 : 5, 0.01);
+    const low = Math.min(deposit, y.list[0] ?? deposit);
+    const high = Math.max(deposit + span * 1.05, y.list.at(-1) ?? top);
+    const yTexts = y.list.map((v) => tickText(v, y.decimals, separator));
+    const left = 10 + Math.ceil(Math.max(...yTexts.map((t) => t.length)) * font * 0.6);
+    // Room on the right for half the widest day's text, centred on its tick.
+    const right = Math.max(14, Math.ceil((tickText(lastDay, 0, separator).length * font * 0.6) / 2) + 4);
+    const upper = 24;
+    const lower = 44;
+    const plotWidth = width - left - right;
+    const plotHeight = height - upper - lower;
+    const px = (day) => left + (day / lastDay) * plotWidth;
+    const py = (v) => upper + (1 - (v - low) / (high - low)) * plotHeight;
+    const r = (n) => Math.round(n * 10) / 10;
+
+    const grid = element("g", { class: "grid" });
+    const labels = element("g", { class: "labels" });
+    y.list.forEach((v, k) => {
+      grid.append(element("line", { x1: left, x2: width - right, y1: r(py(v)), y2: r(py(v)) }));
+      labels.append(element("text", { x: left - 6, y: r(py(v)), "text-anchor": "end", "dominant-baseline": "middle" }, yTexts[k]));
+    });
+    const x = ticks(0, lastDay, Math.max(2, Math.min(6, Math.floor(plotWidth / 70))), 1);
+    for (const d of x.list) {
+      grid.append(element("line", { x1: r(px(d)), x2: r(px(d)), y1: upper, y2: upper + plotHeight }));
+      labels.append(element("text", { x: r(px(d)), y: upper + plotHeight + 16, "text-anchor": "middle" }, tickText(d, 0, separator)));
+    }
+    labels.append(element("text", { x: left + plotWidth / 2, y: height - 6, "text-anchor": "middle", class: "title" }, "Tag"));
+    labels.append(element("text", { x: left, y: 14, "text-anchor": "start", class: "title" }, "Kapital in EUR"));
+
+    // The deposit as the base line, named where the steps leave it room.
+    const base = r(py(deposit));
+    const baseLine = element("line", { class: "deposit", x1: left, x2: width - right, y1: base, y2: base });
+    const baseName = element("text", { class: "deposit-name", x: width - right - 4, y: base - 5, "text-anchor": "end" }, "Anlagebetrag");
+
+    let d = `M${left} ${base}`;
+    const marks = element("g", { class: "marks" });
+    const dots = plotWidth / rows.length >= 8;
+    for (const row of rows) {
+      const to = r(px(row.day));
+      const level = r(py(row.capital));
+      d += `H${to}V${level}`;
+      if (dots) marks.append(element("circle", { cx: to, cy: level, r: 3 }));
+    }
+    const steps = element("path", { class: "steps", d });
+    const frame = element("path", { class: "axes", d: `M${left} ${upper}V${upper + plotHeight}H${width - right}` });
+    svg.append(grid, baseLine, frame, steps, marks, labels, baseName);
+  }
+
+  // ----- The table -----------------------------------------------------------------
+
+  const escape = (t) => t.replace(/&/g, "&amp;").replace(/</g, "&lt;");
+
+  const row = (fields) =>
+    `<tr><th scope="row">${escape(fields[0])}</th>` + fields.slice(1).map((f) => `<td>${escape(f)}</td>`).join("") + "</tr>";
+
+  // The rows a box shows at first are in place at once, with the chart; the
+  // rest follow in the next task, so that a long plan shows as quickly as a
+  // short one. The table says it is busy until it is whole.
+  const FIRST_ROWS = 40;
+  const LATER_ROWS = 400;
+  // After the next frame (a page not shown paints no frames: at once).
+  const later = (step) => {
+    if (document.visibilityState !== "visible") setTimeout(step, 0);
+    else requestAnimationFrame(() => setTimeout(step, 0));
+  };
+  let filling = 0; // the fill under way: a later fill or a clear ends it
+  function fillTable(header, lines) {
+    const mine = ++filling;
+    $("plan-head").innerHTML = "<tr>" + header.map((h) => `<th scope="col">${escape(h)}</th>`).join("") + "</tr>";
+    // One string for many rows: far quicker than a node at a time.
+    const body = $("plan-body");
+    body.innerHTML = lines.slice(0, FIRST_ROWS).map(row).join("");
+    const box = $("plan-table-box");
+    if (lines.length <= FIRST_ROWS) {
+      box.removeAttribute("aria-busy");
+      return;
+    }
+    box.setAttribute("aria-busy", "true");
+    let from = FIRST_ROWS;
+    const rest = () => {
+      if (mine !== filling) return;
+      body.insertAdjacentHTML("beforeend", lines.slice(from, from + LATER_ROWS).map(row).join(""));
+      from += LATER_ROWS;
+      if (from < lines.length) later(rest);
+      else box.removeAttribute("aria-busy");
+    };
+    later(rest);
+  }
+
+  // ----- Show and clear ----------------------------------------------------------
+
+  // Shows the plan's text (header line, one TAB-separated line a row) with
+  // `separator`, the one character between the whole and the cents.
+  function show(text, separator) {
+    const lines = text.split("\n").filter((l) => l !== "").map((l) => l.split("\t"));
+    const [header, ...body] = lines;
+    if (!header || body.length === 0) {
+      clear();
+      return;
+    }
+    const rows = body.map((f) => ({ day: Number(f[1]), sofar: value(f[3], separator), capital: value(f[4], separator) }));
+    shown = { text, separator, rows };
+    const section = $("plan");
+    section.hidden = false;
+    const last = body.at(-1);
+    const periods = body.length === 1 ? "1 Periode" : `${body.length} Perioden`;
+    $("plan-table-caption").textContent = `Zinsverlauf nach Perioden (${periods})`;
+    $("plan-chart-name").textContent =
+      `Kapital nach ${last[1]} ${last[1] === "1" ? "Tag" : "Tagen"} und ${periods}: ${last[4]} EUR, Zinsen ${last[3]} EUR`;
+    // The chart first: reading its width lays out no rows.
+    drawChart();
+    fillTable(header, body);
+    $("plan-table-box").scrollTop = 0;
+    $("plan-said").textContent = "";
+  }
+
+  function clear() {
+    shown = null;
+    ++filling;
+    $("plan-table-box").removeAttribute("aria-busy");
+    $("plan").hidden = true;
+    $("plan-head").replaceChildren();
+    $("plan-body").replaceChildren();
+    $("plan-chart").replaceChildren();
+    $("plan-said").textContent = "";
+  }
+
+  // ----- Saving and copying ------------------------------------------------------
+
+  // For spreadsheets set to German: fields between semicolons, the amounts
+  // with the separator in force, lines ended by CR LF.
+  const csv = (text) => text.replace(/\t/g, ";").replace(/\n/g, "\r\n");
+
+  function save() {
+    if (!shown) return;
+    const url = URL.createObjectURL(new Blob([csv(shown.text)], { type: "text/csv;charset=utf-8" }));
+    const link = document.createElement("a");
+    link.href = url;
+    link.download = "Zinsverlauf.csv";
+    link.hidden = true;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    // The browser reads the file after the click: let it go a good while later.
+    clearTimeout(revoke);
+    revoke = setTimeout(() => URL.revokeObjectURL(url), 60000);
+    tell("Als Zinsverlauf.csv gespeichert.");
+  }
+
+  // The table as text, TAB between the fields, as spreadsheets paste it.
+  async function copy() {
+    if (!shown) return;
+    const text = shown.text;
+    try {
+      await navigator.clipboard.writeText(text);
+    } catch (e) {
+      // No clipboard interface (a page served over plain HTTP): the copy
+      // command, whose event takes the text.
+      const put = (event) => {
+        event.clipboardData.setData("text/plain", text);
+        event.preventDefault();
+      };
+      document.addEventListener("copy", put, { once: true });
+      const done = document.execCommand("copy");
+      document.removeEventListener("copy", put);
+      if (!done) {
+        tell("Die Tabelle konnte nicht kopiert werden.");
+        return;
+      }
+    }
+    tell("Tabelle in die Zwischenablage kopiert.");
+  }
+
+  function tell(line) {
+    const said = $("plan-said");
+    said.textContent = "";
+    setTimeout(() => (said.textContent = line), 100);
+  }
+
+  // ----- Keyboard ------------------------------------------------------------------
+
+  const stops = () => [...$("plan").querySelectorAll("button, [tabindex='0']")];
+
+  function wire() {
+    const section = $("plan");
+    $("plan-csv").addEventListener("click", save);
+    $("plan-copy").addEventListener("click", copy);
+    // Tab goes round inside the section, as it does inside the window; the
+    // window's own handler does not see it.
+    section.addEventListener("keydown", (e) => {
+      if (e.key !== "Tab" || e.altKey || e.ctrlKey || e.metaKey) return;
+      e.stopPropagation();
+      const list = stops();
+      const at = list.indexOf(document.activeElement);
+      e.preventDefault();
+      const next = at >= 0 ? (at + (e.shiftKey ? list.length - 1 : 1)) % list.length : e.shiftKey ? list.length - 1 : 0;
+      list[next].focus();
+    });
+    // F8: from the window into the section, and back to where the focus
+    // was in the window.
+    let back = null;
+    document.addEventListener("keydown", (e) => {
+      if (e.key !== "F8" || e.altKey || e.ctrlKey || e.metaKey || $("box").open) return;
+      if (section.hidden) return;
+      e.preventDefault();
+      if (section.contains(document.activeElement)) {
+        const to = back && back.isConnected ? back : $("Form1").querySelector("[tabindex='0']");
+        to.focus();
+        if (to instanceof HTMLInputElement) to.select();
+      } else {
+        back = document.activeElement !== document.body ? document.activeElement : null;
+        $("plan-caption").focus();
+      }
+    });
+    let width = 0;
+    new ResizeObserver(() => {
+      const now = $("plan-chart").parentElement.clientWidth;
+      if (shown && now !== width) drawChart();
+      width = now;
+    }).observe($("plan-chart").parentElement);
+  }
+  wire();
+
+  // The plan of a new result (the entries' texts as the command read them),
+  // made and shown once the window's results are on the screen: the window
+  // answers first. A later result or a clear in between takes its place.
+  let generation = 0;
+  function follow(core, texts, separator) {
+    const mine = ++generation;
+    let ran = false;
+    const run = () => {
+      if (ran || mine !== generation) return;
+      ran = true;
+      show(ask(core, texts, separator), String.fromCodePoint(separator));
+    };
+    requestAnimationFrame(() => setTimeout(run, 0));
+    // A page that is not shown paints no frames.
+    setTimeout(run, document.visibilityState === "visible" ? 250 : 0);
+  }
+
+  function clearNow() {
+    ++generation;
+    clear();
+  }
+
+  return { follow, show, clear: clearNow };
+})();
