@@ -296,7 +296,7 @@ def main(argv):
     if len(argv) == 2 and argv[1] in ("-h", "--help"):
         print(__doc__.strip())
         return
-    if len(argv) != 12:
+    if len(argv) != 13:
         raise SystemExit(__doc__.strip())
     ui, qrc, core_js, plan_js, page_js, page_css, template, icon, out, worker, out_worker, window = map(
         pathlib.Path, argv[1:]
