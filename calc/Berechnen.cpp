@@ -106,7 +106,7 @@ CommandOutcome Berechnen(WindowOperations& window) {
     window.SetText(Control::Zinsertrag, FormatFloat(result.Zinsertrag, separator));
     window.SetText(Control::EffZinssatz, FormatFloat(result.Rendite, separator));
     window.Beep();
-    return {CommandOutcome::Kind::Computed, {}, result};
+    return {CommandOutcome::Kind::Computed, {}, result, values};
 }
 
 } // namespace ostavel

@@ -95,6 +95,7 @@ struct CommandOutcome {
     enum class Kind { Computed, Warned } kind;
     Warning warning{};     // when Warned
     Zinsergebnis result{}; // when Computed: the values behind the two texts
+    Eingaben inputs{};     // when Computed: the checked values it was computed from
 };
 
 // The calculate command: reads and checks the entries in order, writes back

@@ -1,0 +1,38 @@
+// SPDX-FileCopyrightText: The Ostavel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Extended.h"
+#include "NumberText.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostavel {
+
+// One crediting period of the computation.
+struct Planzeile {
+    std::int32_t Periode;    // 1, 2, ...
+    std::int32_t Tag;        // the day it ends: Periode * T, or N for the last, incomplete one
+    double Kapital;          // the capital the computation holds after it (the last row's is Endkapital)
+    Extended Zinsgutschrift; // ext(Kapital) - the previous row's Kapital (P before the first row)
+    Extended ZinsenBisher;   // ext(Kapital) - P (the last row's is Zinsertrag)
+};
+
+// The plan of Zinsberechnung(P, N, r, T), from the same computation reporting
+// its period ends (not a second model). Throws EOverflow as Zinsberechnung does;
+// then there is no plan.
+std::vector<Planzeile> Zinsplan(double P, std::int32_t N, double r, std::int32_t T);
+
+// The plan's columns, in order.
+inline constexpr std::array<std::string_view, 5> PlanSpalten{
+    "Periode", "Tag", "Zinsgutschrift", "Zinsen bisher", "Kapital"};
+
+// A row's five texts as the window writes results: the two integers plainly,
+// the three amounts in FormatFloat "0.00" with the separator (as Zinsertrag is shown).
+std::array<std::string, 5> PlanTexte(const Planzeile& zeile, DecimalSeparator separator);
+
+} // namespace ostavel
