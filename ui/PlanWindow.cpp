@@ -51,7 +51,9 @@ QString AxisNumber(double value, double step, ostavel::DecimalSeparator separato
     const QString point = QString::fromStdString(ostavel::Utf8(separator));
     QString text;
     if (std::abs(value) < 1e15 && step >= 1e-9) {
-        const int decimals = std::clamp(int(-std::floor(std::log10(step) + 1e-9)), 0, 9);
+        // Amounts below a euro apart show their cents, as amounts do.
+        const int needed = std::clamp(int(-std::floor(std::log10(step) + 1e-9)), 0, 9);
+        const int decimals = needed > 0 ? std::max(needed, 2) : 0;
         text = QString::number(value, 'f', decimals);
     } else {
         // Enough digits to tell one label from the next.
@@ -211,7 +213,7 @@ void PlanChart::paintEvent(QPaintEvent* /*event*/) {
     const int tick = 4;
     const QString yTitle = QStringLiteral("Kapital in EUR");
     const QString xTitle = QStringLiteral("Tag");
-    const QString base = QStringLiteral("Anlagebetrag");
+    const QString base = QStringLiteral("Anlagebetrag ") + Amount(Deposit_, Separator_);
 
     // Room for the labels: the plot's height sets how many capital ticks
     // there are, their texts set the left margin.
@@ -351,6 +353,8 @@ PlanWindow::PlanWindow(QWidget* parent) : QMainWindow(parent) {
     Table_->setModel(Model_);
     Table_->verticalHeader()->hide();
     Table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    Table_->verticalHeader()->setMinimumSectionSize(1);
+    Table_->verticalHeader()->setDefaultSectionSize(Table_->fontMetrics().height() + 8);
     Table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     Table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -425,12 +429,12 @@ void PlanWindow::WriteSummary() {
     const QString end = Amount(rows.back().Kapital, separator);
     const QString periods = rows.size() == 1 ? QStringLiteral("1 Periode")
                                              : QStringLiteral("%1 Perioden").arg(rows.size());
-    Summary_->setText(QStringLiteral("%1 EUR über %2 Tage, Zinsgutschrift alle %3 Tage: %4, "
-                                     "Zinsen %5 EUR, Kapital am Ende %6 EUR.")
+    Summary_->setText(QStringLiteral("%1 EUR, %2 Tage, Zinsgutschrift alle %3 Tage: %4, "
+                                     "Zinsertrag %5 EUR.")
                           .arg(deposit)
                           .arg(Inputs_->Anlagedauer)
                           .arg(Inputs_->Verrechnungstage)
-                          .arg(periods, earned, end));
+                          .arg(periods, earned));
     Chart_->setAccessibleDescription(
         QStringLiteral("Von %1 EUR am Tag 0 in %2 Stufen auf %3 EUR am Tag %4")
             .arg(deposit)

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: The Ostavel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BoxWatcher.h"
+#include "PlanLines.h"
 #include "QtTestMain.h"
 
-#include "calc/TextWindow.h"
 #include "ui/PlanWindow.h"
 #include "ui/Unit1.h"
 #include "vcl/Application.h"
@@ -50,10 +50,8 @@ PlanWindow* ShownPlanWindow() {
     return nullptr;
 }
 
-// The plan as `ostavel-calc --plan` prints it. A calculator that does not
-// know the option yet (wrong use, exit 2) leaves it to the core: the case's
-// checked values from the calculate command, their plan, its texts, in the
-// command line's lines.
+// The plan as `ostavel-calc --plan` prints it; as the core makes it where the
+// calculator does not know the option (wrong use, exit 2).
 QString CommandLinePlan(const QStringList& entries) {
     QProcess process;
     process.start(qEnvironmentVariable("OSTAVEL_CALC"),
@@ -66,25 +64,8 @@ QString CommandLinePlan(const QStringList& entries) {
         return QStringLiteral("ostavel-calc failed: ") +
                QString::fromUtf8(process.readAllStandardError());
     qWarning("ostavel-calc knows no --plan; the plan is held to calc's Zinsplan");
-    std::array<std::string, 4> texts;
-    for (std::size_t k = 0; k < texts.size(); ++k)
-        texts[k] = entries[qsizetype(k)].toStdString();
-    ostavel::TextWindow window({texts[0], texts[1], texts[2], texts[3]});
-    const ostavel::CommandOutcome outcome = ostavel::Berechnen(window);
-    if (outcome.kind != ostavel::CommandOutcome::Kind::Computed)
-        return QStringLiteral("not computed");
-    std::string printed;
-    const auto line = [&](const auto& fields) {
-        for (std::size_t k = 0; k < fields.size(); ++k)
-            printed += (k ? "\t" : "") + std::string(fields[k]);
-        printed += '\n';
-    };
-    line(ostavel::PlanSpalten);
-    const auto& in = outcome.inputs;
-    for (const ostavel::Planzeile& row :
-         ostavel::Zinsplan(in.Anlagebetrag, in.Anlagedauer, in.Tageszinssatz, in.Verrechnungstage))
-        line(ostavel::PlanTexte(row, U','));
-    return QString::fromStdString(printed);
+    return QString::fromStdString(PlanLines({entries[0].toStdString(), entries[1].toStdString(),
+                                             entries[2].toStdString(), entries[3].toStdString()}));
 }
 
 // Pixels of the chart in its line colour: the curve and what it fills.

@@ -5,10 +5,11 @@
 keyboard, reads it over the accessibility bus as a screen reader does, and
 shoots it.
 
-  plan.py WINDOW SCALE BOX_X BOX_Y CALC SHOTS
+  plan.py WINDOW SCALE BOX_X BOX_Y CALC LINES SHOTS
 WINDOW is the main window (X id), BOX_X BOX_Y where the interest box lies in
 it (device pixels), CALC the command-line calculator whose plan the table is
-held to, SHOTS the directory for the shots. The waits are the X harness's
+held to (LINES, which prints the core's plan alike, where CALC has no
+--plan), SHOTS the directory for the shots. The waits are the X harness's
 bounds (X11_BOUND_*, seconds). Exit 0 when all is right, 1 with what is not."""
 
 import os
@@ -165,21 +166,48 @@ def curve_pixels(path, frame, chart):
     return count
 
 
+class FocusEvents:
+    """What a screen reader hears as the focus moves: the name, role,
+    sensitivity and key binding of each object a focus event comes from, read
+    at once (a menu's items go with it)."""
+
+    def __init__(self):
+        self.heard = []
+        self.listener = Atspi.EventListener.new(self.on_event)
+        self.listener.register("object:state-changed:focused")
+
+    def on_event(self, event):
+        if event.detail1 != 1 or event.source is None:
+            return
+        source = event.source
+        try:
+            binding = None
+            if "Action" in source.get_interfaces() and Atspi.Action.get_n_actions(source) > 0:
+                binding = Atspi.Action.get_key_binding(source, 0)
+            self.heard.append((source.get_name(), source.get_role(), has(source, S.SENSITIVE),
+                               binding))
+        except GLib.GError:
+            pass
+
+
 def extents(node):
     e = Atspi.Component.get_extents(node, Atspi.CoordType.SCREEN)
     return e.x, e.y, e.width, e.height
 
 
-def command_line_plan(calc, entries):
+def command_line_plan(calc, lines, entries):
     done = subprocess.run([calc, "--plan", "--separator=,", *entries], check=False,
                           capture_output=True, text=True)
+    if done.returncode == 2:  # wrong use: no --plan yet
+        print(f"plan: {calc} knows no --plan; the table is held to the core's plan", flush=True)
+        done = subprocess.run([lines, *entries], check=False, capture_output=True, text=True)
     if done.returncode != 0:
         sys.exit(f"plan: {calc} --plan {entries}: exit {done.returncode}: {done.stderr}")
     return [line.split("\t") for line in done.stdout.split("\n")[:-1]]
 
 
 def main():
-    window_id, scale, box_x, box_y, calc, shots = sys.argv[1:7]
+    window_id, scale, box_x, box_y, calc, lines, shots = sys.argv[1:8]
     problems = []
 
     def expect(condition, message):
@@ -215,20 +243,25 @@ def main():
                 time.sleep(0.05)
         poll("the focus in the amount", lambda: has(amount, S.FOCUSED))
 
-    def menu_entry():
-        for node in walk(app):
-            if node.get_name() == ENTRY and has(node, S.SHOWING):
-                return node
-        return None
+    events = FocusEvents()
 
-    def open_menu():
+    def last_menu_entry():
+        """Opens the interest box's context menu with the mouse and steps to
+        its last entry that can be chosen with Up: the menu item a screen
+        reader hears, as (name, sensitive, key binding)."""
+        count = len(events.heard)
         xdotool("mousemove", "--window", window_id, box_x, box_y, "click", "3")
-        return poll("the interest box's context menu", menu_entry)
+        poll("the context menu", lambda: [w for w in xdotool(
+            "search", "--onlyvisible", "--pid", str(app.get_process_id())).split()
+            if w != window_id and w != x_window("Zinsverlauf")])
+        keys("Up")
+        return poll("a menu entry heard", lambda: next(
+            (h for h in events.heard[count:] if h[1] == R.MENU_ITEM), None))
 
     def calculate(entries):
         """Types the case as a user would, presses "Berechnen", and waits for
         its interest: the last row's interest so far on the command line."""
-        printed = command_line_plan(calc, entries)
+        printed = command_line_plan(calc, lines, entries)
         amount, days, rate, interval = entries
         xdotool("windowactivate", window_id)
         poll("the main window's focus", lambda: xdotool("getwindowfocus") == window_id)
@@ -274,15 +307,11 @@ def main():
             expect(ink > 150 * float(scale), f"{what}: the chart shows {ink} pixels of its curve")
         return frame, window
 
-    # Before any result: the entry is there, off, with its key; F8 opens nothing.
-    entry = open_menu()
-    expect(not has(entry, S.SENSITIVE) and not has(entry, S.ENABLED),
-           "the menu entry is on before any result")
-    if "Action" in entry.get_interfaces() and Atspi.Action.get_n_actions(entry) > 0:
-        binding = Atspi.Action.get_key_binding(entry, 0)
-        expect("F8" in binding, f"the entry's key binding reads {binding!r}")
+    # Before any result the entry is off: Up from the bottom of the menu
+    # passes over it. F8 opens nothing.
+    heard = last_menu_entry()
+    expect(heard[0].split("\t")[0] == "Alles auswählen", f"Up in the menu before a result reaches {heard[0]!r}")
     keys("Escape")
-    poll("the menu closed", lambda: menu_entry() is None)
     keys("F8")
     stop_if_wrong()
 
@@ -290,9 +319,13 @@ def main():
     printed = calculate(["500", "20", "1", "monatlich"])
     expect(len(printed) == 2, f"the plan of 20 days has {len(printed) - 1} rows")
     expect(plan_frame() is None, "the plan window opened before it was asked for")
-    entry = open_menu()
-    poll("the menu entry switched on", lambda: has(entry, S.SENSITIVE) or has(entry, S.ENABLED))
-    keys("Up", "Return")  # the last entry of the menu
+    name, _, sensitive, binding = last_menu_entry()
+    # The key is heard with the entry: after a TAB in its name (as Qt tells
+    # every entry's key) or as its key binding.
+    text, _, key = name.partition("\t")
+    expect(text == ENTRY and sensitive, f"the menu's last entry is {name!r}, sensitive {sensitive}")
+    expect(key == "F8" or "F8" in (binding or ""), f"the entry's key: {name!r}, {binding!r}")
+    keys("Return")
     check_plan(printed, "one period", "plan-1")
     keys("Escape")
     poll("the plan window put away", lambda: x_window("Zinsverlauf") is None)
