@@ -57,10 +57,10 @@ QString AxisNumber(double value, double step, ostavel::DecimalSeparator separato
         text = QString::number(value, 'f', decimals);
     } else {
         // Enough digits to tell one label from the next.
-        const int digits = std::clamp(
-            int(std::floor(std::log10(std::max(std::abs(value), step))) -
-                std::floor(std::log10(step))) + 1,
-            1, 17);
+        const int digits = std::clamp(int(std::floor(std::log10(std::max(std::abs(value), step))) -
+                                          std::floor(std::log10(step))) +
+                                          1,
+                                      1, 17);
         text = QString::number(value, 'E', digits - 1);
         // "1.25E+200" as the window writes it: "1,25E200".
         const qsizetype e = text.indexOf(QLatin1Char('E'));
@@ -94,8 +94,7 @@ void PlanModel::SetSeparator(ostavel::DecimalSeparator separator) {
     Separator_ = separator;
     WriteTexts();
     if (!Rows_.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
-                         {Qt::DisplayRole});
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
 void PlanModel::WriteTexts() {

@@ -29,7 +29,8 @@ namespace {
 
 // The context menu of a box, opened as the right mouse button opens it.
 QMenu* OpenContextMenu(QWidget* box) {
-    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              box->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(box, &request);
     if (!QTest::qWaitFor([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }))
         return nullptr;
@@ -139,7 +140,7 @@ PlanWindow* PlanWindowTest::OpenFromMenu() {
     }
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(entry).center());
     return QTest::qWaitFor([] { return ShownPlanWindow() != nullptr; }) ? ShownPlanWindow()
-                                                                          : nullptr;
+                                                                        : nullptr;
 }
 
 void PlanWindowTest::offeredOnlyWithAResult() {
@@ -213,12 +214,12 @@ void PlanWindowTest::rowsAsTheCommandLinePrintsThem_data() {
     QTest::newRow("29 days") << QStringList{"500", "29", "1,00", "monatlich"} << 1 << "29";
     QTest::newRow("30 days") << QStringList{"500", "30", "1,00", "monatlich"} << 1 << "30";
     QTest::newRow("31 days") << QStringList{"500", "31", "1,00", "monatlich"} << 2 << "31";
-    QTest::newRow("worked, 360 monthly") << QStringList{"10000", "360", "2,50", "monatlich"} << 12
-                                         << "360";
-    QTest::newRow("1000 days yearly") << QStringList{"750", "1000", "4,75", "jährlich"} << 3
-                                      << "1000";
-    QTest::newRow("50000 days monthly") << QStringList{"200", "5e4", "5", "monatlich"} << 1667
-                                        << "50000";
+    QTest::newRow("worked, 360 monthly")
+        << QStringList{"10000", "360", "2,50", "monatlich"} << 12 << "360";
+    QTest::newRow("1000 days yearly")
+        << QStringList{"750", "1000", "4,75", "jährlich"} << 3 << "1000";
+    QTest::newRow("50000 days monthly")
+        << QStringList{"200", "5e4", "5", "monatlich"} << 1667 << "50000";
 }
 
 void PlanWindowTest::rowsAsTheCommandLinePrintsThem() {
