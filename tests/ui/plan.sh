@@ -9,7 +9,8 @@
 #   1667 periods (50000 days, monthly) from F8; its name, its table's
 #   headers and rows against `ostavel-calc --plan`;
 # - a refused entry leaves it showing "Kein Ergebnis" and no rows;
-# - it is shot with each plan, and its chart holds the curve's colour.
+# - it is shot with each plan, and its chart holds the curve's colour;
+# - closing the main window while it is open ends the program, with 0.
 #   plan.sh PROGRAM CALC LINES [DIRECTORY]
 # LINES prints a plan's lines from the core, for a CALC without --plan. With
 # DIRECTORY the shots (PNG) are kept there, to be looked at.
@@ -50,6 +51,7 @@ x11_poll start dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/b
 shots="$X11_WORK/shots"
 mkdir -p "$shots"
 ended() { ! kill -0 "$1" 2>/dev/null; }
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 read -r zx zy zw zh <<<"$(x11_ui_rect "$here/../../ui/Unit1.ui" Zinsertrag)"
 
 for scale in 1 2; do
@@ -66,8 +68,17 @@ for scale in 1 2; do
     fail "the plan window at scale $scale is not right"
   }
   cat "$X11_WORK/reader.log"
-  kill "$program_pid" 2>/dev/null
-  x11_poll end ended "$program_pid" || fail "the program did not end at scale $scale"
+  # The plan window is open: closing the main window ends the program all the same.
+  xdotool windowactivate "$window" 2>/dev/null
+  x11_poll step focused "$window" || fail "the main window did not become active at scale $scale"
+  xdotool key alt+F4
+  if ! x11_poll end ended "$program_pid"; then
+    kill "$program_pid" 2>/dev/null
+    fail "closing the main window left the program running, the plan window open, at scale $scale"
+  fi
+  wait "$program_pid"
+  code=$?
+  [ "$code" = 0 ] || fail "the program ended with $code at scale $scale"
 done
 
 if [ -n "$keep" ]; then
