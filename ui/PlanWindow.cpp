@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -354,7 +355,8 @@ PlanWindow::PlanWindow(QWidget* parent) : QMainWindow(parent) {
     Table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     Table_->verticalHeader()->setMinimumSectionSize(1);
     Table_->verticalHeader()->setDefaultSectionSize(Table_->fontMetrics().height() + 8);
-    Table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    Table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    Table_->viewport()->installEventFilter(this);
     Table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     Table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table_->setAlternatingRowColors(true);
@@ -390,7 +392,41 @@ void PlanWindow::FollowSeparator() {
     const ostavel::DecimalSeparator separator = DecimalSeparator();
     Model_->SetSeparator(separator);
     Chart_->SetSeparator(separator);
+    FitColumns();
     WriteSummary();
+}
+
+void PlanWindow::FitColumns() {
+    // Each column as wide as its longest text, header included, so that no
+    // amount is cut; what room is left is shared out (LayOutColumns).
+    const QFontMetrics cells(Table_->font());
+    const QFontMetrics heads(Table_->horizontalHeader()->font());
+    const int margin = 2 * cells.horizontalAdvance(u'0');
+    for (int column = 0; column < Model_->columnCount(); ++column) {
+        int widest = heads.horizontalAdvance(Model_->headerData(column, Qt::Horizontal).toString());
+        for (int row = 0; row < Model_->rowCount(); ++row)
+            widest = std::max(
+                widest, cells.horizontalAdvance(Model_->index(row, column).data().toString()));
+        Needed_[std::size_t(column)] = widest + margin;
+    }
+    LayOutColumns();
+}
+
+void PlanWindow::LayOutColumns() {
+    int needed = 0;
+    for (const int width : Needed_)
+        needed += width;
+    const int count = int(Needed_.size());
+    const int spare = std::max(0, Table_->viewport()->width() - needed);
+    for (int column = 0; column < count; ++column)
+        Table_->setColumnWidth(column, Needed_[std::size_t(column)] + spare / count +
+                                           (column == count - 1 ? spare % count : 0));
+}
+
+bool PlanWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Table_->viewport() && event->type() == QEvent::Resize)
+        LayOutColumns();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void PlanWindow::SetPlan(const ostavel::Eingaben& inputs) {
@@ -399,6 +435,7 @@ void PlanWindow::SetPlan(const ostavel::Eingaben& inputs) {
     Inputs_ = inputs;
     Chart_->SetPlan(inputs.Anlagebetrag, inputs.Anlagedauer, rows);
     Model_->SetRows(std::move(rows));
+    FitColumns();
     Table_->scrollToTop();
     Copy_->setEnabled(true);
     Save_->setEnabled(true);

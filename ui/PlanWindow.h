@@ -99,8 +99,13 @@ public slots:
     void CopyTable();
     void SaveCsv();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FollowSeparator();
+    void FitColumns();
+    void LayOutColumns();
     void WriteSummary();
 
     PlanModel* Model_;
@@ -110,6 +115,7 @@ private:
     QPushButton* Copy_;
     QPushButton* Save_;
     std::optional<ostavel::Eingaben> Inputs_;
+    std::array<int, ostavel::PlanSpalten.size()> Needed_{}; // each column's width for its texts
 };
 
 // Follows the main window's last result and offers its plan: an entry

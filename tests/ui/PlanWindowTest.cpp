@@ -97,6 +97,7 @@ private slots:
     void savedAsCsv();
     void csvQuotesAFieldHoldingItsSeparator();
     void followsTheSeparator();
+    void amountsShowWhole();
     void readByAScreenReader();
     void closedWithTheMainWindow();
 
@@ -350,6 +351,28 @@ void PlanWindowTest::followsTheSeparator() {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QApplication::sendEvent(qApp, &announcement);
     QCOMPARE(Table(plan)->model()->index(0, 4).data().toString(), QString("10020,83"));
+}
+
+void PlanWindowTest::amountsShowWhole() {
+    // Amounts in exponent form, 20 characters and more: each column is as
+    // wide as its longest text, and the table scrolls sideways instead.
+    Enter({"1e250", "3600", "6", "jährlich"});
+    PlanWindow* plan = OpenFromMenu();
+    QVERIFY(plan);
+    QTableView* table = Table(plan);
+    QAbstractItemModel* model = table->model();
+    QCOMPARE(model->rowCount(), 10);
+    QVERIFY(model->index(9, 3).data().toString().contains("E249"));
+    int total = 0;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        total += table->columnWidth(column);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QString text = model->index(row, column).data().toString();
+            QVERIFY2(table->fontMetrics().horizontalAdvance(text) < table->columnWidth(column),
+                     qPrintable(text));
+        }
+    }
+    QVERIFY(total >= table->viewport()->width());
 }
 
 void PlanWindowTest::readByAScreenReader() {
