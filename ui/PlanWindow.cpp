@@ -42,8 +42,8 @@ double NiceStep(double raw) {
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
     for (const double factor : {1.0, 2.0, 5.0, 10.0})
         if (factor * power >= raw * (1 - 1e-9))
-            return factor * power;
-    return 10 * power;
+            return std::isfinite(factor * power) ? factor * power : raw;
+    return raw;
 }
 
 // An axis label: as many decimals as the step needs, exponent form for
@@ -221,10 +221,13 @@ void PlanChart::paintEvent(QPaintEvent* /*event*/) {
     const int bottom = 2 * line + tick + 4;
     const int plotHeight = std::max(40, height() - top - bottom);
     // The deposit's line stands a label's height above the day axis; the
-    // highest capital a little below the top.
-    const double unitsPerPixel = span / std::max(1, plotHeight - (line + 6) - line / 2);
-    const double yMin = lowest - (line + 6) * unitsPerPixel;
-    const double yMax = yMin + plotHeight * unitsPerPixel;
+    // highest capital a little below the top. Positions are reckoned as
+    // shares of the span, which stays finite up to the largest capital.
+    const int baseAbove = line + 6;
+    const int rise = std::max(1, plotHeight - baseAbove - line / 2);
+    const auto aboveAxis = [&](double capital) {
+        return baseAbove + (capital - lowest) / span * rise;
+    };
     const double yStep = NiceStep(span / std::max(1, std::min(6, plotHeight / (2 * line))));
 
     struct Tick {
@@ -236,7 +239,7 @@ void PlanChart::paintEvent(QPaintEvent* /*event*/) {
         const double first = std::ceil(lowest / yStep);
         for (int k = 0; k < 50; ++k) {
             double value = (first + k) * yStep;
-            if (value > yMax)
+            if (!(aboveAxis(value) <= plotHeight))
                 break;
             if (std::abs(value) < yStep * 1e-9)
                 value = 0;
@@ -252,9 +255,7 @@ void PlanChart::paintEvent(QPaintEvent* /*event*/) {
     const QRect plot(left, top, std::max(40, width() - left - right), plotHeight);
 
     const auto X = [&](double day) { return plot.left() + day / Days_ * plot.width(); };
-    const auto Y = [&](double capital) {
-        return plot.bottom() + 1 - (capital - yMin) / (yMax - yMin) * plotHeight;
-    };
+    const auto Y = [&](double capital) { return plot.bottom() + 1 - aboveAxis(capital); };
 
     // Grid, axes and ticks on whole pixels, so that they stay sharp at every
     // scale; the curve is smoothed.

@@ -69,12 +69,12 @@ QString CommandLinePlan(const QStringList& entries) {
                                              entries[2].toStdString(), entries[3].toStdString()}));
 }
 
-// Pixels of the chart in its line colour: the curve and what it fills.
-int CurvePixels(QWidget* chart) {
+// Pixels of the chart in its curve's colour, in its top `share` of rows.
+int CurvePixels(QWidget* chart, double share = 1) {
     const QImage shot = chart->grab().toImage();
     const QColor curve = chart->palette().color(QPalette::Highlight);
     int count = 0;
-    for (int y = 0; y < shot.height(); ++y)
+    for (int y = 0; y < shot.height() * share; ++y)
         for (int x = 0; x < shot.width(); ++x)
             if (QColor(shot.pixel(x, y)) == curve)
                 ++count;
@@ -221,6 +221,10 @@ void PlanWindowTest::rowsAsTheCommandLinePrintsThem_data() {
         << QStringList{"750", "1000", "4,75", "jährlich"} << 3 << "1000";
     QTest::newRow("50000 days monthly")
         << QStringList{"200", "5e4", "5", "monatlich"} << 1667 << "50000";
+    // The largest capital short of the overflow, 1,78E308: the chart's
+    // reckoning stays finite.
+    QTest::newRow("largest capital")
+        << QStringList{"8e255", "5e4", "90", "monatlich"} << 1667 << "50000";
 }
 
 void PlanWindowTest::rowsAsTheCommandLinePrintsThem() {
@@ -250,8 +254,11 @@ void PlanWindowTest::rowsAsTheCommandLinePrintsThem() {
     QCOMPARE(QApplication::clipboard()->text(), shown);
     QCOMPARE(shown, CommandLinePlan(entries));
 
-    // The chart draws the capital, at every length.
-    QVERIFY(CurvePixels(plan->findChild<QWidget*>("Diagramm")) > 20);
+    // The chart draws the capital, at every length, up to the top third,
+    // where the last capital stands.
+    QWidget* chart = plan->findChild<QWidget*>("Diagramm");
+    QVERIFY(CurvePixels(chart) > 20);
+    QVERIFY(CurvePixels(chart, 1.0 / 3) > 10);
 }
 
 void PlanWindowTest::clearedByAWarningAndByTheOverflow() {
