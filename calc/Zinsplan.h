@@ -15,9 +15,9 @@ namespace ostavel {
 
 // One crediting period of the computation.
 struct Planzeile {
-    std::int32_t Periode;    // 1, 2, ...
-    std::int32_t Tag;        // the day it ends: Periode * T, or N for the last, incomplete one
-    double Kapital;          // the capital the computation holds after it (the last row's is Endkapital)
+    std::int32_t Periode; // 1, 2, ...
+    std::int32_t Tag;     // the day it ends: Periode * T, or N for the last, incomplete one
+    double Kapital; // the capital the computation holds after it (the last row's is Endkapital)
     Extended Zinsgutschrift; // ext(Kapital) - the previous row's Kapital (P before the first row)
     Extended ZinsenBisher;   // ext(Kapital) - P (the last row's is Zinsertrag)
 };
@@ -28,8 +28,8 @@ struct Planzeile {
 std::vector<Planzeile> Zinsplan(double P, std::int32_t N, double r, std::int32_t T);
 
 // The plan's columns, in order.
-inline constexpr std::array<std::string_view, 5> PlanSpalten{
-    "Periode", "Tag", "Zinsgutschrift", "Zinsen bisher", "Kapital"};
+inline constexpr std::array<std::string_view, 5> PlanSpalten{"Periode", "Tag", "Zinsgutschrift",
+                                                             "Zinsen bisher", "Kapital"};
 
 // A row's five texts as the window writes results: the two integers plainly,
 // the three amounts in FormatFloat "0.00" with the separator (as Zinsertrag is shown).

@@ -9,12 +9,17 @@
 
 namespace ostavel::cli {
 
-CaseResult RunCase(const EntryTexts& entries, DecimalSeparator separator) {
+CaseResult RunCase(const EntryTexts& entries, DecimalSeparator separator, bool withPlan) {
     TextWindow window(entries, separator);
     CaseResult result;
     CommandOutcome outcome;
     try {
         outcome = Berechnen(window);
+        if (withPlan && outcome.kind == CommandOutcome::Kind::Computed) {
+            const Eingaben& in = outcome.inputs;
+            result.plan = Zinsplan(in.Anlagebetrag, in.Anlagedauer, in.Tageszinssatz,
+                                   in.Verrechnungstage);
+        }
     } catch (const Exception& error) {
         // The computation's error, as the error box would show it.
         result.kind = CaseResult::Kind::Failed;

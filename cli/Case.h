@@ -4,9 +4,11 @@
 
 #include "calc/Berechnen.h"
 #include "calc/Window.h"
+#include "calc/Zinsplan.h"
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace ostavel::cli {
 
@@ -20,13 +22,15 @@ struct CaseResult {
     double endkapital = 0;
     Extended exactZinsertrag;
     Extended exactRendite;
+    std::vector<Planzeile> plan; // when asked for
     // Warned
     Warning warning{};
     // Warned and Failed: the text the box shows, or what is wrong with a line
     std::string message;
 };
 
-CaseResult RunCase(const EntryTexts& entries, DecimalSeparator separator);
+// With `withPlan` a computed case carries its interest plan as well.
+CaseResult RunCase(const EntryTexts& entries, DecimalSeparator separator, bool withPlan = false);
 
 // A batch line that does not hold one text for each entry, `count` in all.
 CaseResult MalformedLine(std::size_t count);

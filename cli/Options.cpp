@@ -114,6 +114,7 @@ std::variant<CommandLine, WrongUse> ParseCommandLine(const std::vector<std::stri
     CommandLine line;
     line.options.separator = localeSeparator;
     bool batch = false;
+    bool plan = false;
     bool optionsEnded = false;
 
     auto setSeparator = [&](std::string_view text) -> std::optional<WrongUse> {
@@ -139,6 +140,8 @@ std::variant<CommandLine, WrongUse> ParseCommandLine(const std::vector<std::stri
             line.options.exact = true;
         } else if (word == "--batch") {
             batch = true;
+        } else if (word == "--plan") {
+            plan = true;
         } else if (word == "--help" || word == "-h") {
             line.mode = CommandLine::Mode::Help;
             return line;
@@ -158,6 +161,8 @@ std::variant<CommandLine, WrongUse> ParseCommandLine(const std::vector<std::stri
         }
     }
 
+    if (batch && plan)
+        return WrongUse{"--plan answers one case; it cannot be used with --batch"};
     if (batch) {
         if (!line.texts.empty())
             return WrongUse{"--batch reads its cases from standard input; unexpected text " +
@@ -168,6 +173,8 @@ std::variant<CommandLine, WrongUse> ParseCommandLine(const std::vector<std::stri
     if (line.texts.size() != EntryCount)
         return WrongUse{"expected " + std::to_string(EntryCount) + " texts " + EntryNameList() +
                         ", got " + std::to_string(line.texts.size())};
+    if (plan)
+        line.mode = CommandLine::Mode::Plan;
     return line;
 }
 

@@ -46,9 +46,10 @@ struct Options {
 };
 
 struct CommandLine {
-    enum class Mode { Single, Batch, Help, Version } mode = Mode::Single;
+    // Plan: one case, answered by its interest plan.
+    enum class Mode { Single, Plan, Batch, Help, Version } mode = Mode::Single;
     Options options;
-    std::vector<std::string> texts; // the entries' texts in single mode
+    std::vector<std::string> texts; // the entries' texts in single and plan mode
 };
 
 // What is wrong with a command line, in one line of words.

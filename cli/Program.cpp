@@ -9,6 +9,8 @@
 #include "cli/Record.h"
 #include "cli/StandardStreams.h"
 
+#include "calc/Zinsplan.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -95,12 +97,21 @@ std::array<std::string, EntryCount> entryDescriptions() {
     };
 }
 
+// The plan's column names, in order: "Periode, Tag, ..., Kapital".
+std::string planColumns() {
+    std::string list;
+    for (const std::string_view name : PlanSpalten)
+        list += std::string(list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
 std::string usageText() {
     constexpr std::size_t EntryIndent = 12;
     constexpr std::size_t OptionIndent = 18;
     const std::string options = "[--separator=C | --separator C] [--exact]";
     std::string text = "Usage: ostavel-calc " + options + " " + EntryNameList() + "\n" +
                        "  or:  ostavel-calc " + options + " --batch\n" +
+                       "  or:  ostavel-calc " + options + " --plan " + EntryNameList() + "\n" +
                        "Compute the interest earned and the yield of a savings deposit, as the\n"
                        "Ostavel window does.\n"
                        "\n";
@@ -118,6 +129,12 @@ std::string usageText() {
                     OptionIndent) +
             std::string(OptionIndent, ' ') + "(default: the one of the user's locale)\n" +
             "  --exact         also print the end capital and the exact values\n" +
+            wrapped("  --plan          ",
+                    "print the interest plan of the case instead: a line naming the columns " +
+                        planColumns() +
+                        ", then one line for each crediting period, fields separated by TAB; "
+                        "with --exact the capital and the interest exactly",
+                    OptionIndent) +
             wrapped("  --batch         ",
                     "read one case a line from standard input, its texts separated by "
                     "TAB, and answer each with one line",
@@ -159,14 +176,21 @@ std::string withLineEnds(std::string_view text, std::string_view lineEnd) {
     return out;
 }
 
+// One case, answered by its record or, in plan mode, by its plan. A
+// warning or an error is written as for the record either way; nothing goes
+// to standard output before the whole answer is known.
 int runSingleCase(const CommandLine& line, std::ostream& out, std::ostream& err,
                   std::string_view lineEnd) {
     EntryTexts entries;
     for (std::size_t k = 0; k < EntryCount; ++k)
         entries[k] = line.texts[k];
-    const CaseResult r = RunCase(entries, line.options.separator);
+    const bool plan = line.mode == CommandLine::Mode::Plan;
+    const CaseResult r = RunCase(entries, line.options.separator, plan);
     std::string answer;
-    AppendRecord(answer, r, line.options.exact, Layout::SingleCase, lineEnd);
+    if (plan && r.kind == CaseResult::Kind::Computed)
+        AppendPlan(answer, r, line.options.exact, line.options.separator, lineEnd);
+    else
+        AppendRecord(answer, r, line.options.exact, Layout::SingleCase, lineEnd);
     switch (r.kind) {
     case CaseResult::Kind::Computed:
         out << answer;
@@ -196,6 +220,7 @@ int run(const CommandLine& line, std::istream& in, std::ostream& out, std::ostre
     case CommandLine::Mode::Batch:
         return RunBatch(in, out, line.options, lineEnd);
     case CommandLine::Mode::Single:
+    case CommandLine::Mode::Plan:
         break;
     }
     return runSingleCase(line, out, err, lineEnd);

@@ -3,8 +3,11 @@
 #include "cli/Record.h"
 #include "cli/ToChars.h"
 
+#include "calc/Zinsplan.h"
+
 #include <array>
 #include <charconv>
+#include <cstddef>
 
 namespace ostavel::cli {
 
@@ -53,6 +56,17 @@ constexpr std::array<Field, 9> Fields{{
     {Kind::Failed, "", Shown::Always, [](std::string& t, const CaseResult& r) { t += r.message; }},
 }};
 
+// The plan's columns that --exact writes its own way, in the order of
+// PlanSpalten; the others keep the window's text (PlanTexte).
+using PlanField = void (*)(std::string& text, const Planzeile& row);
+constexpr std::array<PlanField, PlanSpalten.size()> ExactPlanFields{{
+    nullptr, // Periode
+    nullptr, // Tag
+    [](std::string& t, const Planzeile& z) { t += FormatExtendedExact(z.Zinsgutschrift); },
+    [](std::string& t, const Planzeile& z) { t += FormatExtendedExact(z.ZinsenBisher); },
+    [](std::string& t, const Planzeile& z) { appendShortestDouble(t, z.Kapital); },
+}};
+
 // The kind of case as batch mode names it.
 std::string_view kindName(Kind kind) {
     switch (kind) {
@@ -88,6 +102,28 @@ void AppendRecord(std::string& text, const CaseResult& result, bool exact, Layou
             text += ": ";
         }
         field.append(text, result);
+        text += lineEnd;
+    }
+}
+
+void AppendPlan(std::string& text, const CaseResult& result, bool exact,
+                DecimalSeparator separator, std::string_view lineEnd) {
+    for (std::size_t k = 0; k < PlanSpalten.size(); ++k) {
+        if (k > 0)
+            text += '\t';
+        text += PlanSpalten[k];
+    }
+    text += lineEnd;
+    for (const Planzeile& row : result.plan) {
+        const auto texts = PlanTexte(row, separator);
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            if (k > 0)
+                text += '\t';
+            if (exact && ExactPlanFields[k])
+                ExactPlanFields[k](text, row);
+            else
+                text += texts[k];
+        }
         text += lineEnd;
     }
 }

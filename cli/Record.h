@@ -22,4 +22,12 @@ enum class Layout { SingleCase, Batch };
 void AppendRecord(std::string& text, const CaseResult& result, bool exact, Layout layout,
                   std::string_view lineEnd = "\n");
 
+// Appends a computed case's interest plan: the line of the column names, then
+// a line for each row, fields separated by TAB, every line ended by
+// `lineEnd`. The fields are the texts the window would write; with `exact`
+// the capital is the shortest text that reads back as the same double and the
+// two interest columns are the extended values with 21 significant digits.
+void AppendPlan(std::string& text, const CaseResult& result, bool exact,
+                DecimalSeparator separator, std::string_view lineEnd = "\n");
+
 } // namespace ostavel::cli

@@ -5,13 +5,16 @@
 // and both output streams are what the command line's rules say: one line and
 // a hint to --help with 2 for wrong use, the usage or version text and 0 for
 // --help and --version, the three lines and 0 for a computed case, the
-// warning and 1, the overflow and 3, one answer per line in batch mode.
+// warning and 1, the overflow and 3, one answer per line in batch mode; with
+// --plan a computed case's plan: the header, then rows whose days rise to the
+// case's day count and whose last row is the case's answer.
 
 #include "BatchAnswer.h"
 
 #include "cli/Program.h"
 
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -25,6 +28,19 @@ std::vector<std::string> words(std::string_view s) {
         const std::size_t end = s.find('\0', start);
         out.emplace_back(s.substr(start, end == std::string_view::npos ? end : end - start));
         if (end == std::string_view::npos)
+            return out;
+        start = end + 1;
+    }
+}
+
+// The TAB-separated fields of a line.
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = line.find('\t', start);
+        out.push_back(line.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos)
             return out;
         start = end + 1;
     }
@@ -62,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     enum class Use { Wrong, Help, Version, Batch, Single } use = Use::Single;
     ostavel::cli::Options options;
     options.separator = localeSeparator;
-    bool batch = false, ended = false;
+    bool batch = false, plan = false, ended = false;
     std::vector<std::string> texts;
     for (std::size_t k = 1; k < args.size() && use == Use::Single; ++k) {
         const std::string& a = args[k];
@@ -74,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             options.exact = true;
         else if (a == "--batch")
             batch = true;
+        else if (a == "--plan")
+            plan = true;
         else if (a == "--help" || a == "-h")
             use = Use::Help;
         else if (a == "--version" || a == "-V")
@@ -99,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (use == Use::Single) {
         if (batch)
-            use = texts.empty() ? Use::Batch : Use::Wrong;
+            use = texts.empty() && !plan ? Use::Batch : Use::Wrong;
         else if (texts.size() != 4)
             use = Use::Wrong;
     }
@@ -139,6 +157,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     case reference::Expected::Kind::Computed:
         break;
+    }
+    if (plan) {
+        FUZZ_CHECK(code == 0 && e.empty(), what + " gave " + std::to_string(code) + " " + e);
+        std::istringstream table(o);
+        std::string line;
+        FUZZ_CHECK(std::getline(table, line) &&
+                       line == "Periode\tTag\tZinsgutschrift\tZinsen bisher\tKapital",
+                   what + " gave " + o);
+        std::vector<std::string> last;
+        long long rows = 0, lastDay = 0;
+        while (std::getline(table, line)) {
+            const std::vector<std::string> row = fields(line);
+            FUZZ_CHECK(row.size() == 5 && row[0] == std::to_string(++rows),
+                       what + " gave the row " + line);
+            const long long day = std::stoll(row[1]);
+            FUZZ_CHECK(day > lastDay && day <= want.days, what + " gave the row " + line);
+            lastDay = day;
+            last = row;
+        }
+        FUZZ_CHECK(o.ends_with("\n") && rows > 0 && lastDay == want.days, what + " gave " + o);
+        if (!options.exact) {
+            FUZZ_CHECK(last[3] == want.zinsertrag, what + " gave " + o);
+            return 0;
+        }
+        FUZZ_CHECK(std::strtod(last[4].c_str(), nullptr) == want.result.Endkapital &&
+                       std::strtold(last[3].c_str(), nullptr) ==
+                           x87::toLongDouble(want.result.Zinsertrag),
+                   what + " gave " + o);
+        return 0;
     }
     const std::string lines = "Anlagedauer: " + ostavel::IntToStr(want.days) +
                               "\nZinsertrag: " + want.zinsertrag + "\nRendite: " + want.rendite +

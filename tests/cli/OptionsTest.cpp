@@ -33,7 +33,7 @@ TEST_P(ParsesCommandLine, IntoModeOptionsAndTexts) {
     EXPECT_EQ(line.mode, c.mode);
     EXPECT_EQ(line.options.separator, c.separator);
     EXPECT_EQ(line.options.exact, c.exact);
-    if (c.mode == CommandLine::Mode::Single) {
+    if (c.mode == CommandLine::Mode::Single || c.mode == CommandLine::Mode::Plan) {
         EXPECT_EQ(line.texts, c.texts);
     } else if (c.mode == CommandLine::Mode::Batch) {
         EXPECT_TRUE(line.texts.empty());
@@ -86,6 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {"500", "360", "1,00", ""}},
         ParseCase{"Batch", {"--batch", "--exact"}, CommandLine::Mode::Batch, ',', true},
+        ParseCase{"PlanAfterTexts",
+                  {"500", "360", "1,00", "monatlich", "--plan", "--exact"},
+                  CommandLine::Mode::Plan,
+                  ',',
+                  true,
+                  Texts},
         ParseCase{
             "BatchSeparatorNext", {"--separator", ";", "--batch"}, CommandLine::Mode::Batch, ';'},
         ParseCase{"HelpLong", {"--help"}, CommandLine::Mode::Help},
@@ -132,6 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
         WrongUseCase{"UnknownOption",
                      {"--frobnicate", "500", "360", "1,00", "monatlich"},
                      "unrecognized option '--frobnicate'"},
+        WrongUseCase{"PlanWithBatch",
+                     {"--plan", "--batch"},
+                     "--plan answers one case; it cannot be used with --batch"},
+        WrongUseCase{"PlanWithThreeTexts",
+                     {"--plan", "500", "360", "1,00"},
+                     "expected 4 texts AMOUNT DAYS RATE INTERVAL, got 3"},
         WrongUseCase{"ExactTakesNoValue", {"--exact=yes"}, "unrecognized option '--exact=yes'"},
         WrongUseCase{"NoPrefixOfAnOption", {"--sep=."}, "unrecognized option '--sep=.'"},
         WrongUseCase{"SeparatorMissing",

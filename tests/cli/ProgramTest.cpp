@@ -7,9 +7,12 @@
 #include "cli/ExitCode.h"
 #include "cli/StandardStreams.h"
 
+#include "calc/NumberText.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -145,7 +148,7 @@ TEST(HelpAndVersion, GoToStandardOutputAndSucceed) {
     }
     // The names the README and the manual page use.
     for (const char* name : {"AMOUNT", "DAYS", "RATE", "INTERVAL", "--separator=C", "--separator C",
-                             "--exact", "--batch", "--version"})
+                             "--exact", "--batch", "--plan", "--version"})
         EXPECT_NE(std::string(cli::UsageText).find(name), std::string::npos) << name;
     // The bounds of the checks, every interval the command accepts, the
     // separators it refuses and what the exit status says of a batch, as the
@@ -268,6 +271,122 @@ TEST(ExactMode, AddsTheThreeValuesInBothModes) {
                               "\nRendite exakt: " + rendite + "\n");
 }
 
+// The plan: the header and a row for each period; the refusals, the overflow
+// and wrong use exactly as for one case, with nothing on standard output.
+const std::string PlanHeader = "Periode\tTag\tZinsgutschrift\tZinsen bisher\tKapital\n";
+
+class PlanMode : public ::testing::TestWithParam<SingleCase> {};
+
+TEST_P(PlanMode, KeepsTheContractOfOneCase) {
+    const auto& c = GetParam();
+    const Outcome r = run(c.args);
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+}
+
+// 500 EUR at 1 percent earn 500 * 30/36000 = 0.41666... in the first month,
+// on 500.41666... the next (0.41701...); a last half month earns half that.
+INSTANTIATE_TEST_SUITE_P(
+    Cli, PlanMode,
+    ::testing::Values(
+        SingleCase{"TwoMonths",
+                   {"--plan", "500", "60", "1,00", "monatlich"},
+                   cli::ExitSuccess,
+                   PlanHeader + "1\t30\t0,42\t0,42\t500,42\n2\t60\t0,42\t0,83\t500,83\n",
+                   ""},
+        SingleCase{"LastPeriodIncomplete",
+                   {"500", "45.7", "1.00", "monatlich", "--plan", "--separator=."},
+                   cli::ExitSuccess,
+                   PlanHeader + "1\t30\t0.42\t0.42\t500.42\n2\t45\t0.21\t0.63\t500.63\n",
+                   ""},
+        SingleCase{"ShorterThanOnePeriod",
+                   {"--plan", "500", "29", "1,00", "monatlich"},
+                   cli::ExitSuccess,
+                   PlanHeader + "1\t29\t0,40\t0,40\t500,40\n",
+                   ""},
+        SingleCase{"Refused",
+                   {"--plan", "500", "360", "1,00", ""},
+                   cli::ExitRefused,
+                   "",
+                   "Bitte Zinsverrechnung auswählen!\n"},
+        SingleCase{"OverflowWithoutPartialTable",
+                   {"--plan", "1e300", "50000", "90", "monatlich"},
+                   cli::ExitComputationError,
+                   "",
+                   "Gleitkommaüberlauf.\n"},
+        SingleCase{"WithBatch",
+                   {"--batch", "--plan"},
+                   cli::ExitWrongUse,
+                   "",
+                   "ostavel-calc: --plan answers one case; it cannot be used with --batch\n" +
+                       Hint},
+        SingleCase{"FiveTexts",
+                   {"--plan", "500", "360", "1,00", "monatlich", "x"},
+                   cli::ExitWrongUse,
+                   "",
+                   "ostavel-calc: expected 4 texts AMOUNT DAYS RATE INTERVAL, got 5\n" + Hint}),
+    [](const auto& info) { return info.param.name; });
+
+std::vector<std::vector<std::string>> rowsOf(const std::string& table) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(table);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields(1);
+        for (const char c : line) {
+            if (c == '\t')
+                fields.emplace_back();
+            else
+                fields.back() += c;
+        }
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+// With --exact the last row is the single case's exact answer (the worked
+// quarterly example), and every exact field reads back to the value behind
+// the plain table's text in the same row.
+TEST(PlanMode, ExactFieldsReadBackToThePlainOnes) {
+    const std::vector<std::string> texts = {"484", "334", "3,89", "vierteljährlich"};
+    std::vector<std::string> args = {"--plan"}, exactArgs = {"--plan", "--exact"};
+    args.insert(args.end(), texts.begin(), texts.end());
+    exactArgs.insert(exactArgs.end(), texts.begin(), texts.end());
+    const Outcome plain = run(args), exact = run(exactArgs);
+    ASSERT_EQ(exact.code, cli::ExitSuccess);
+    ASSERT_EQ(exact.err, "");
+    const auto plainRows = rowsOf(plain.out), exactRows = rowsOf(exact.out);
+    ASSERT_EQ(exactRows.size(), 5u); // the header and days 90, 180, 270, 334
+    ASSERT_EQ(plainRows.size(), exactRows.size());
+    EXPECT_EQ(exactRows[0], plainRows[0]);
+    EXPECT_EQ(exactRows[4][1], "334");
+    EXPECT_EQ(exactRows[4][3], "1.77042030886663610545e+01");
+    EXPECT_EQ(exactRows[4][4], "501.70420308866636");
+    EXPECT_EQ(plainRows[4][3], "17,70");
+    for (std::size_t k = 1; k < exactRows.size(); ++k) {
+        const auto& e = exactRows[k];
+        const auto& p = plainRows[k];
+        ASSERT_EQ(e.size(), 5u);
+        EXPECT_EQ(e[0], p[0]);
+        EXPECT_EQ(e[1], p[1]);
+        for (const std::size_t column : {2, 3}) {
+            // 21 digits name one extended value: it reads back and writes the same.
+            const Extended value = StrToFloat(e[column], U'.');
+            EXPECT_EQ(FormatExtendedExact(value), e[column]);
+            EXPECT_EQ(FormatFloat(value, U','), p[column]) << "row " << k;
+        }
+        const double kapital = std::strtod(e[4].c_str(), nullptr);
+        EXPECT_EQ(FormatFloat(Extended(kapital), U','), p[4]) << "row " << k;
+    }
+}
+
+TEST(PlanMode, LinesEndAsTheSystemWants) {
+    EXPECT_EQ(run({"--plan", "500", "29", "1,00", "monatlich"}, "", ',', "\r\n").out,
+              "Periode\tTag\tZinsgutschrift\tZinsen bisher\tKapital\r\n"
+              "1\t29\t0,40\t0,40\t500,40\r\n");
+}
+
 // Stream buffers that fail the way a full disk or an unreadable input does.
 class FailingOutput : public std::streambuf {
 protected:
@@ -311,6 +430,10 @@ TEST(StreamErrors, EndTheProgramWithTheirReason) {
          &failingOutput,
          "ostavel-calc: standard output: " + full + "\n"},
         {{"--batch"}, &goodInput, &failingOutput, "ostavel-calc: standard output: " + full + "\n"},
+        {{"--plan", "500", "50000", "1,00", "monatlich"},
+         &goodInput,
+         &failingOutput,
+         "ostavel-calc: standard output: " + full + "\n"},
         {{"--help"}, &goodInput, &failingOutput, "ostavel-calc: standard output: " + full + "\n"},
         {{"-V"}, &goodInput, &silentOutput, "ostavel-calc: standard output: write error\n"},
         {{"--batch"},

@@ -19,9 +19,11 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ostavel;
@@ -407,6 +409,68 @@ TEST(StoreOracle, RoundsOnceToNearestEvenAndOverflowsPastTheLargestDouble) {
     EXPECT_GT(overflows, CasesPerOperation / 20);
     EXPECT_LT(overflows, CasesPerOperation / 2);
     EXPECT_GT(ties, CasesPerOperation / 50);
+}
+
+// A double whose exponent field is `biased` and whose fraction is random.
+double doubleWithExponent(Rng& rng, int biased, bool negative) {
+    const std::uint64_t bits = (negative ? 1ULL << 63 : 0) |
+                               (static_cast<std::uint64_t>(biased) << 52) |
+                               (rng() & ((1ULL << 52) - 1));
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return d;
+}
+
+// ext(a) - b of two doubles takes its own way for two normal doubles of one
+// sign (exactly, by 64-bit or 128-bit whole numbers, or the larger operand
+// alone once the exponents lie 76 or more apart): against the x87 unit for
+// every exponent gap on both sides of those edges, equal operands, both
+// orders, both signs, and the operands it leaves to the general way.
+TEST(DifferenceOracle, DifferenceOfDoublesRoundsOnceToNearestEven) {
+    InitFloatEnvironment();
+    Rng rng(0xD1FF);
+    int mismatches = 0;
+    std::vector<std::string> examples;
+    for (int k = 0; k < CasesPerOperation; ++k) {
+        const bool negative = coin(rng);
+        const int gap = uniform(rng, 0, 90);
+        const int biased = uniform(rng, 1 + gap, 2046);
+        double a = doubleWithExponent(rng, biased, negative);
+        double b;
+        switch (uniform(rng, 0, 9)) {
+        case 0: // equal, or a few ulps apart
+            b = a;
+            for (int step = uniform(rng, -3, 3); step != 0; step += step > 0 ? -1 : 1)
+                b = std::nextafter(b, step > 0 ? HUGE_VAL : -HUGE_VAL);
+            break;
+        case 1: // the other sign
+            b = doubleWithExponent(rng, biased - gap, !negative);
+            break;
+        case 2: { // zero, a subnormal, an infinity or a NaN
+            const double specials[] = {0.0, -0.0, 0x1p-1074, -0x1.8p-1060, HUGE_VAL, -HUGE_VAL,
+                                       std::nan("")};
+            b = specials[uniform(rng, 0, 6)];
+            break;
+        }
+        case 3: // a power of two, whose binade below has the finer grid
+            b = std::ldexp(negative ? -1.0 : 1.0, biased - gap - 1023);
+            break;
+        default:
+            b = doubleWithExponent(rng, biased - gap, negative);
+            break;
+        }
+        if (coin(rng))
+            std::swap(a, b);
+        const Extended got = ext(a) - b;
+        const long double want = static_cast<long double>(a) - static_cast<long double>(b);
+        const long double gotValue = x87::toLongDouble(got);
+        const bool agree = std::isnan(want) ? std::isnan(gotValue)
+                                            : oracle::bitsOf(gotValue) == oracle::bitsOf(want);
+        if (!agree && ++mismatches <= 5)
+            examples.push_back(oracle::describe(a) + " - " + oracle::describe(b) + " = " +
+                               oracle::describe(gotValue) + ", x87 " + oracle::describe(want));
+    }
+    EXPECT_EQ(mismatches, 0) << ::testing::PrintToString(examples);
 }
 
 } // namespace

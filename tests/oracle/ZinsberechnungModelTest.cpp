@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Zinsberechnung written a second time on MPFR, every rounding spelled out:
 // ext() rounds an exact result to 64 bits, dbl() rounds that to 53 bits.
-// The two must agree to the last bit on random deposits of every kind.
+// The two must agree to the last bit on random deposits of every kind, and
+// so must the capital after every period that the plan reports.
 
 #include "MpfrRounding.h"
 
@@ -12,6 +13,7 @@
 #include "calc/NumberText.h"
 #include "calc/Store.h"
 #include "calc/Zinsberechnung.h"
+#include "calc/Zinsplan.h"
 
 #include "tests/support/Random.h"
 #include "tests/support/X87.h"
@@ -56,8 +58,9 @@ public:
         return dbl(t_);
     }
 
-    // P, N, r, T as Zinsberechnung takes them; throws Overflow.
-    Result run(double P, int N, double r, int T) {
+    // P, N, r, T as Zinsberechnung takes them; throws Overflow. The capital
+    // after each period, and after the last incomplete one, goes to periodEnds.
+    Result run(double P, int N, double r, int T, std::vector<double>* periodEnds = nullptr) {
         double C = P;
         double D = mulDbl(r, C);
         double A = +0.0;
@@ -70,6 +73,8 @@ public:
                 C = addDbl(P, A);
                 flag = true;
                 D = mulDbl(r, C);
+                if (periodEnds)
+                    periodEnds->push_back(C);
             }
         }
         if (!flag) {
@@ -80,6 +85,8 @@ public:
             mpfr_set_d(b_, C, MPFR_RNDN);
             ext(mpfr_add(t_, t_, b_, MPFR_RNDN));
             C = dbl(t_);
+            if (periodEnds)
+                periodEnds->push_back(C);
         }
         Result result;
         result.Endkapital = C;
@@ -126,7 +133,8 @@ private:
 // The computation a third time, on the x87 unit: long double operations
 // round once to 64 bits, each store into a double rounds once more.
 struct X87Model {
-    static std::optional<Model::Result> run(double P, int N, double r, int T) {
+    static std::optional<Model::Result> run(double P, int N, double r, int T,
+                                            std::vector<double>* periodEnds = nullptr) {
         auto store = [](long double v) {
             const double d = static_cast<double>(v);
             if (std::isinf(d))
@@ -145,10 +153,15 @@ struct X87Model {
                     C = store(static_cast<long double>(P) + A);
                     flag = true;
                     D = store(static_cast<long double>(r) * C);
+                    if (periodEnds)
+                        periodEnds->push_back(C);
                 }
             }
-            if (!flag)
+            if (!flag) {
                 C = store(static_cast<long double>(N % T) * D + C);
+                if (periodEnds)
+                    periodEnds->push_back(C);
+            }
             const long double c = C;
             return Model::Result{C, c - P, ((c / P - 1) * 36000) / N};
         } catch (const Overflow&) {
@@ -278,6 +291,48 @@ bool same(const std::optional<Model::Result>& x, const std::optional<Model::Resu
            oracle::bitsOf(x->Rendite) == oracle::bitsOf(y->Rendite);
 }
 
+// What is wrong with the plan of a case, against the period ends of both
+// models: every row's capital to the bit, its day, and its two interest
+// columns as the x87 unit subtracts. Empty when nothing is.
+std::string planFault(const Case& c, double r, bool computed, const std::vector<double>& modelEnds,
+                      const std::vector<double>& hardwareEnds) {
+    std::vector<Planzeile> plan;
+    try {
+        plan = Zinsplan(c.P, c.N, r, c.T);
+    } catch (const EOverflow&) {
+        return computed ? "plan: EOverflow" : "";
+    }
+    if (!computed)
+        return "plan of an overflowing case";
+    const std::size_t rows = static_cast<std::size_t>(c.N / c.T + (c.N % c.T != 0 ? 1 : 0));
+    if (plan.size() != rows || modelEnds.size() != rows || hardwareEnds.size() != rows)
+        return "plan rows " + std::to_string(plan.size()) + ", MPFR model " +
+               std::to_string(modelEnds.size()) + ", x87 model " +
+               std::to_string(hardwareEnds.size()) + ", expected " + std::to_string(rows);
+    double previous = c.P;
+    for (std::size_t k = 0; k < rows; ++k) {
+        const Planzeile& row = plan[k];
+        const double C = modelEnds[k];
+        const long double credited = static_cast<long double>(C) - previous;
+        const long double soFar = static_cast<long double>(C) - c.P;
+        const auto period = static_cast<std::int32_t>(k + 1);
+        if (row.Periode != period || row.Tag != std::min(period * c.T, c.N) ||
+            oracle::bitsOf(row.Kapital) != oracle::bitsOf(C) ||
+            oracle::bitsOf(C) != oracle::bitsOf(hardwareEnds[k]) ||
+            oracle::bitsOf(x87::toLongDouble(row.Zinsgutschrift)) != oracle::bitsOf(credited) ||
+            oracle::bitsOf(x87::toLongDouble(row.ZinsenBisher)) != oracle::bitsOf(soFar))
+            return "plan row " + std::to_string(k + 1) + ": day " + std::to_string(row.Tag) +
+                   ", capital " + oracle::describe(row.Kapital) + " credited " +
+                   oracle::describe(x87::toLongDouble(row.Zinsgutschrift)) + " so far " +
+                   oracle::describe(x87::toLongDouble(row.ZinsenBisher)) + "; MPFR model " +
+                   oracle::describe(C) + ", x87 model " + oracle::describe(hardwareEnds[k]) +
+                   " credited " + oracle::describe(credited) + " so far " +
+                   oracle::describe(soFar);
+        previous = C;
+    }
+    return "";
+}
+
 class ZinsberechnungModel : public ::testing::TestWithParam<int> {};
 
 TEST_P(ZinsberechnungModel, AgreesToTheLastBitOnRandomDeposits) {
@@ -320,8 +375,9 @@ TEST_P(ZinsberechnungModel, AgreesToTheLastBitOnRandomDeposits) {
             continue; // refused by the command, never computed
 
         std::optional<Model::Result> want;
+        std::vector<double> modelEnds, hardwareEnds;
         try {
-            want = model.run(c.P, c.N, r, c.T);
+            want = model.run(c.P, c.N, r, c.T, &modelEnds);
         } catch (const Overflow&) {
         }
         ++compared;
@@ -334,10 +390,14 @@ TEST_P(ZinsberechnungModel, AgreesToTheLastBitOnRandomDeposits) {
         } catch (const EOverflow&) {
             ++overflows;
         }
-        const std::optional<Model::Result> hardware = X87Model::run(c.P, c.N, r, c.T);
+        const std::optional<Model::Result> hardware =
+            X87Model::run(c.P, c.N, r, c.T, &hardwareEnds);
         if (!same(got, want) || !same(got, hardware))
             note(c, "got " + describe(got) + ", MPFR model " + describe(want) + ", x87 model " +
                         describe(hardware));
+        if (const std::string fault = planFault(c, r, got.has_value(), modelEnds, hardwareEnds);
+            !fault.empty())
+            note(c, fault);
     }
     EXPECT_EQ(mismatches, 0) << ::testing::PrintToString(examples);
     EXPECT_GT(overflows, 0);
