@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: The Ostavel developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BoxWatcher.h"
-#include "PlanLines.h"
 #include "QtTestMain.h"
 
 #include "ui/PlanWindow.h"
@@ -51,22 +50,17 @@ PlanWindow* ShownPlanWindow() {
     return nullptr;
 }
 
-// The plan as `ostavel-calc --plan` prints it; as the core makes it where the
-// calculator does not know the option (wrong use, exit 2).
+// The plan as `ostavel-calc --plan` prints it.
 QString CommandLinePlan(const QStringList& entries) {
     QProcess process;
     process.start(qEnvironmentVariable("OSTAVEL_CALC"),
                   QStringList{QStringLiteral("--plan"), QStringLiteral("--separator=,")} + entries);
     if (!process.waitForFinished(60000))
         return QStringLiteral("ostavel-calc did not end");
-    if (process.exitCode() == 0)
-        return QString::fromUtf8(process.readAllStandardOutput());
-    if (process.exitCode() != 2)
+    if (process.exitCode() != 0)
         return QStringLiteral("ostavel-calc failed: ") +
                QString::fromUtf8(process.readAllStandardError());
-    qWarning("ostavel-calc knows no --plan; the plan is held to calc's Zinsplan");
-    return QString::fromStdString(PlanLines({entries[0].toStdString(), entries[1].toStdString(),
-                                             entries[2].toStdString(), entries[3].toStdString()}));
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // Pixels of the chart in its curve's colour, in its top `share` of rows.

@@ -5,11 +5,10 @@
 keyboard, reads it over the accessibility bus as a screen reader does, and
 shoots it.
 
-  plan.py WINDOW SCALE BOX_X BOX_Y CALC LINES SHOTS
+  plan.py WINDOW SCALE BOX_X BOX_Y CALC SHOTS
 WINDOW is the main window (X id), BOX_X BOX_Y where the interest box lies in
 it (device pixels), CALC the command-line calculator whose plan the table is
-held to (LINES, which prints the core's plan alike, where CALC has no
---plan), SHOTS the directory for the shots. The waits are the X harness's
+held to, SHOTS the directory for the shots. The waits are the X harness's
 bounds (X11_BOUND_*, seconds). Exit 0 when all is right, 1 with what is not."""
 
 import os
@@ -195,19 +194,16 @@ def extents(node):
     return e.x, e.y, e.width, e.height
 
 
-def command_line_plan(calc, lines, entries):
+def command_line_plan(calc, entries):
     done = subprocess.run([calc, "--plan", "--separator=,", *entries], check=False,
                           capture_output=True, text=True)
-    if done.returncode == 2:  # wrong use: no --plan yet
-        print(f"plan: {calc} knows no --plan; the table is held to the core's plan", flush=True)
-        done = subprocess.run([lines, *entries], check=False, capture_output=True, text=True)
     if done.returncode != 0:
         sys.exit(f"plan: {calc} --plan {entries}: exit {done.returncode}: {done.stderr}")
     return [line.split("\t") for line in done.stdout.split("\n")[:-1]]
 
 
 def main():
-    window_id, scale, box_x, box_y, calc, lines, shots = sys.argv[1:8]
+    window_id, scale, box_x, box_y, calc, shots = sys.argv[1:7]
     problems = []
 
     def expect(condition, message):
@@ -261,7 +257,7 @@ def main():
     def calculate(entries):
         """Types the case as a user would, presses "Berechnen", and waits for
         its interest: the last row's interest so far on the command line."""
-        printed = command_line_plan(calc, lines, entries)
+        printed = command_line_plan(calc, entries)
         amount, days, rate, interval = entries
         xdotool("windowactivate", window_id)
         poll("the main window's focus", lambda: xdotool("getwindowfocus") == window_id)

@@ -11,9 +11,8 @@
 # - a refused entry leaves it showing "Kein Ergebnis" and no rows;
 # - it is shot with each plan, and its chart holds the curve's colour;
 # - closing the main window while it is open ends the program, with 0.
-#   plan.sh PROGRAM CALC LINES [DIRECTORY]
-# LINES prints a plan's lines from the core, for a CALC without --plan. With
-# DIRECTORY the shots (PNG) are kept there, to be looked at.
+#   plan.sh PROGRAM CALC [DIRECTORY]
+# With DIRECTORY the shots (PNG) are kept there, to be looked at.
 # (It calls itself as "plan.sh --in-session ..." on a private session bus.)
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -41,8 +40,7 @@ fi
 
 program=$2
 calc=$3
-lines=$4
-keep=${5:-}
+keep=${4:-}
 
 x11_spawn launcher /usr/libexec/at-spi-bus-launcher --launch-immediately
 x11_poll start dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
@@ -62,7 +60,7 @@ for scale in 1 2; do
   # Where the right mouse button opens the interest box's menu, in the window.
   box_x=$(awk -v v="$((zx + zw / 2))" -v s="$scale" 'BEGIN { printf "%d", v * s }')
   box_y=$(awk -v v="$((zy + zh / 2))" -v s="$scale" 'BEGIN { printf "%d", v * s }')
-  /usr/bin/python3 "$here/plan.py" "$window" "$scale" "$box_x" "$box_y" "$calc" "$lines" "$shots" \
+  /usr/bin/python3 "$here/plan.py" "$window" "$scale" "$box_x" "$box_y" "$calc" "$shots" \
     >"$X11_WORK/reader.log" 2>&1 || {
     if [ -n "$keep" ]; then mkdir -p "$keep" && cp "$shots"/*.png "$keep"/ 2>/dev/null; fi
     fail "the plan window at scale $scale is not right"
