@@ -38,6 +38,8 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
     WriteRatesWithSeparator(designedRates);
     connect(&TFormatSettings::Instance(), &TFormatSettings::Changed, this,
             [this, designedRates] { WriteRatesWithSeparator(designedRates); });
+
+    Plan_.OfferIn({EffZinssatz, Zinsertrag});
 }
 
 void TForm1::WriteCommandTexts() {
@@ -78,5 +80,9 @@ void TForm1::btn_endeClick(TObject* /*Sender*/) {
 }
 
 void TForm1::btn_berechnenClick(TObject* /*Sender*/) {
-    ostavel::Berechnen(Operations());
+    // The plan follows the last result: a refused entry or the overflow leaves none.
+    Plan_.Clear();
+    const ostavel::CommandOutcome outcome = ostavel::Berechnen(Operations());
+    if (outcome.kind == ostavel::CommandOutcome::Kind::Computed)
+        Plan_.Follow(outcome.inputs);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Form1Operations.h"
+#include "PlanWindow.h"
 
 #include "vcl/Form.h"
 
@@ -29,6 +30,9 @@ private:
     void WriteRatesWithSeparator(const QStringList& designed);
 
     Form1Operations Operations_{*this};
+    // The interest plan of the last result, in a window of its own, offered
+    // in the result boxes' context menus.
+    PlanFollower Plan_;
 };
 
 extern TForm1* Form1;

@@ -88,6 +88,11 @@ void TEdit::contextMenuEvent(QContextMenuEvent* event) {
         paste->disconnect();
         connect(paste, &QAction::triggered, this, &TEdit::PasteWithinLimit);
     }
+    // What the window offers for this box follows the box's own entries.
+    if (const QList<QAction*> offered = actions(); !offered.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(offered);
+    }
     menu->popup(event->globalPos());
 }
 

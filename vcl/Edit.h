@@ -13,6 +13,9 @@
 // goes on beyond it (an ellipsis on a fade; the text itself stays as it is),
 // and the whole text as a hint on hover and when the box takes the keyboard
 // focus.
+//
+// Its context menu holds the standard entries and, after them, the actions
+// the window has added to the box (QWidget::addAction).
 class TEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)

@@ -502,8 +502,9 @@ void Form1Test::contextMenuSpeaksGerman() {
                 entries << action->text().section(QLatin1Char('\t'), 0, 0);
         menu->close();
         QTRY_VERIFY(!QApplication::activePopupWidget());
-        if (box->isReadOnly())
-            QCOMPARE(entries, (QStringList{"&Kopieren", "Alles auswählen"}));
+        if (box->isReadOnly()) // a result box offers the plan of its result too
+            QCOMPARE(entries,
+                     (QStringList{"&Kopieren", "Alles auswählen", "Zinsverlauf anzeigen …"}));
         else
             QCOMPARE(entries,
                      (QStringList{"&Rückgängig", "Wieder&herstellen", "&Ausschneiden", "&Kopieren",
