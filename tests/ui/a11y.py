@@ -22,7 +22,6 @@ WINDOW is the X window of the program, for the keys (xdotool). The waits are
 the X harness's bounds (X11_BOUND_*, seconds). Exit 0 when all is right, 1
 with a list of what is not."""
 
-import os
 import subprocess
 import sys
 import time
@@ -32,6 +31,7 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
+from xsession import bound, has, keys, main_frame, poll, pump, text_of, type_text, walk  # noqa: E402
 
 # get_action_name is marked deprecated, with no replacement in this version.
 warnings.simplefilter("ignore", DeprecationWarning)
@@ -40,72 +40,8 @@ S = Atspi.StateType
 R = Atspi.Role
 
 
-def bound(name):
-    value = os.environ.get(f"X11_BOUND_{name.upper()}")
-    if value is None:
-        sys.exit(f"a11y: X11_BOUND_{name.upper()} is not set; run me from the X harness")
-    return float(value)
-
-
-def pump():
-    context = GLib.MainContext.default()
-    while context.pending():
-        context.iteration(False)
-
-
-def poll(what, condition, wait="step"):
-    deadline = time.monotonic() + bound(wait)
-    while True:
-        pump()
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            sys.exit(f"a11y: gave up waiting for {what}")
-        time.sleep(0.05)
-
-
-def keys(*names):
-    subprocess.run(["xdotool", "key", "--delay", os.environ["X11_TYPE_DELAY"], *names],
-                   check=True)
-
-
-def type_text(text):
-    subprocess.run(["xdotool", "type", "--delay", os.environ["X11_TYPE_DELAY"], text],
-                   check=True)
-
-
-def walk(node, depth=0):
-    yield node
-    if depth > 12:
-        return
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is not None:
-            yield from walk(child, depth + 1)
-
-
 def the_window():
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is None:
-            continue
-        for j in range(app.get_child_count()):
-            frame = app.get_child_at_index(j)
-            if frame is not None and frame.get_name() == "Ostavel":
-                return frame
-    return None
-
-
-def text_of(node):
-    if node is None or "Text" not in node.get_interfaces():
-        return None
-    return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
-
-
-def has(node, state):
-    return node.get_state_set().contains(state)
+    return main_frame()[1]
 
 
 def role_name(role):

@@ -21,6 +21,7 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
+from xsession import has, keys, main_frame, poll, pump, read_ppm, text_of, type_text, walk  # noqa: E402
 
 warnings.simplefilter("ignore", DeprecationWarning)
 
@@ -29,72 +30,13 @@ R = Atspi.Role
 ENTRY = "Zinsverlauf anzeigen …"
 
 
-def bound(name):
-    value = os.environ.get(f"X11_BOUND_{name.upper()}")
-    if value is None:
-        sys.exit(f"plan: X11_BOUND_{name.upper()} is not set; run me from the X harness")
-    return float(value)
-
-
-def pump():
-    context = GLib.MainContext.default()
-    while context.pending():
-        context.iteration(False)
-
-
-def poll(what, condition, wait="step"):
-    deadline = time.monotonic() + bound(wait)
-    while True:
-        pump()
-        try:
-            value = condition()
-        except GLib.GError:
-            value = None  # an object went away while it was read
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            sys.exit(f"plan: gave up waiting for {what}")
-        time.sleep(0.05)
-
-
 def xdotool(*arguments):
     return subprocess.run(["xdotool", *arguments], check=False, capture_output=True,
                           text=True).stdout.strip()
 
 
-def keys(*names):
-    xdotool("key", "--delay", os.environ["X11_TYPE_DELAY"], *names)
-
-
-def type_text(text):
-    xdotool("type", "--delay", os.environ["X11_TYPE_DELAY"], text)
-
-
-def walk(node, depth=0):
-    yield node
-    if depth > 14:
-        return
-    for i in range(node.get_child_count()):
-        child = node.get_child_at_index(i)
-        if child is not None:
-            yield from walk(child, depth + 1)
-
-
-def has(node, state):
-    return node.get_state_set().contains(state)
-
-
 def the_program():
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is None:
-            continue
-        for j in range(app.get_child_count()):
-            frame = app.get_child_at_index(j)
-            if frame is not None and frame.get_name() == "Ostavel":
-                return app
-    return None
+    return main_frame()[0]
 
 
 def frame_named(app, name):
@@ -105,31 +47,9 @@ def frame_named(app, name):
     return None
 
 
-def text_of(node):
-    if node is None or "Text" not in node.get_interfaces():
-        return None
-    return Atspi.Text.get_text(node, 0, Atspi.Text.get_character_count(node))
-
-
 def x_window(name):
     found = xdotool("search", "--onlyvisible", "--name", f"^{name}$").split()
     return found[0] if found else None
-
-
-def read_ppm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    pos += 1
-    return int(fields[1]), int(fields[2]), data[pos:]
 
 
 def shoot(window, path):

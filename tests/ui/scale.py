@@ -22,28 +22,11 @@ Rectangles are logical "x y width height" as the form description gives them.
 
 import sys
 
+import xsession
+
 
 def read_ppm(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    fields = []
-    pos = 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    pos += 1
-    if fields[0] != b"P6" or fields[3] != b"255":
-        sys.exit(f"scale: {path} is not an 8-bit PPM")
-    width, height = int(fields[1]), int(fields[2])
-    pixels = data[pos:pos + width * height * 3]
+    width, height, pixels = xsession.read_ppm(path)
 
     def pixel(x, y):
         i = (y * width + x) * 3
