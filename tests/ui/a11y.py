@@ -30,7 +30,8 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
+import xsession  # noqa: E402
 from xsession import bound, has, keys, main_frame, poll, pump, text_of, type_text, walk  # noqa: E402
 
 # get_action_name is marked deprecated, with no replacement in this version.
@@ -68,23 +69,11 @@ STOPS = [
 CAPTIONED = [name for name, role, kind in STOPS if kind != "button"]
 
 
-class FocusEvents:
-    """What a screen reader hears as the focus moves: the object each focus
-    event comes from, as it is at that moment."""
+class FocusEvents(xsession.FocusEvents):
+    """The object each focus event comes from, as it is at that moment."""
 
-    def __init__(self):
-        self.heard = []
-        self.listener = Atspi.EventListener.new(self.on_event)
-        self.listener.register("object:state-changed:focused")
-
-    def on_event(self, event):
-        if event.detail1 != 1 or event.source is None:
-            return
-        source = event.source
-        try:
-            self.heard.append((source.get_name(), source.get_role(), states(source), source))
-        except GLib.GError:
-            pass  # gone again already
+    def hear(self, source):
+        return source.get_name(), source.get_role(), states(source), source
 
     def after(self, count, name, what):
         """The first focus event from `name` after the first `count` ones."""

@@ -20,7 +20,8 @@ import warnings
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
+import xsession  # noqa: E402
 from xsession import has, keys, main_frame, poll, pump, read_ppm, text_of, type_text, walk  # noqa: E402
 
 warnings.simplefilter("ignore", DeprecationWarning)
@@ -85,28 +86,15 @@ def curve_pixels(path, frame, chart):
     return count
 
 
-class FocusEvents:
-    """What a screen reader hears as the focus moves: the name, role,
-    sensitivity and key binding of each object a focus event comes from, read
-    at once (a menu's items go with it)."""
+class FocusEvents(xsession.FocusEvents):
+    """The name, role, sensitivity and key binding of each object the focus
+    moves to (a menu's items go with it)."""
 
-    def __init__(self):
-        self.heard = []
-        self.listener = Atspi.EventListener.new(self.on_event)
-        self.listener.register("object:state-changed:focused")
-
-    def on_event(self, event):
-        if event.detail1 != 1 or event.source is None:
-            return
-        source = event.source
-        try:
-            binding = None
-            if "Action" in source.get_interfaces() and Atspi.Action.get_n_actions(source) > 0:
-                binding = Atspi.Action.get_key_binding(source, 0)
-            self.heard.append((source.get_name(), source.get_role(), has(source, S.SENSITIVE),
-                               binding))
-        except GLib.GError:
-            pass
+    def hear(self, source):
+        binding = None
+        if "Action" in source.get_interfaces() and Atspi.Action.get_n_actions(source) > 0:
+            binding = Atspi.Action.get_key_binding(source, 0)
+        return source.get_name(), source.get_role(), has(source, S.SENSITIVE), binding
 
 
 def extents(node):

@@ -89,6 +89,27 @@ def main_frame():
     return None, None
 
 
+class FocusEvents:
+    """What a screen reader hears as the focus moves: each object a focus
+    event comes from, read at once by `hear` (what a script reads of it)."""
+
+    def __init__(self):
+        self.heard = []
+        self.listener = Atspi.EventListener.new(self.on_event)
+        self.listener.register("object:state-changed:focused")
+
+    def on_event(self, event):
+        if event.detail1 != 1 or event.source is None:
+            return
+        try:
+            self.heard.append(self.hear(event.source))
+        except GLib.GError:
+            pass  # gone again already
+
+    def hear(self, source):
+        raise NotImplementedError
+
+
 def read_ppm(path):
     """Width, height and the RGB bytes of an 8-bit binary PPM."""
     with open(path, "rb") as f:
