@@ -6,6 +6,7 @@
 #include "NumberText.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,5 +35,36 @@ inline constexpr std::array<std::string_view, 5> PlanSpalten{"Periode", "Tag", "
 // A row's five texts as the window writes results: the two integers plainly,
 // the three amounts in FormatFloat "0.00" with the separator (as Zinsertrag is shown).
 std::array<std::string, 5> PlanTexte(const Planzeile& zeile, DecimalSeparator separator);
+
+// The plan as a table, appended to `text`: a line of PlanSpalten, then a line
+// a row, its fields between TABs, each line ended by `lineEnd`. A row's
+// fields are its PlanTexte, except where `ownField(text, row, column)`
+// appends a column its own way and returns true.
+template <class OwnField>
+void AppendPlanTable(std::string& text, const std::vector<Planzeile>& plan,
+                     DecimalSeparator separator, std::string_view lineEnd, OwnField&& ownField) {
+    for (std::size_t k = 0; k < PlanSpalten.size(); ++k) {
+        if (k > 0)
+            text += '\t';
+        text += PlanSpalten[k];
+    }
+    text += lineEnd;
+    for (const Planzeile& row : plan) {
+        const auto texts = PlanTexte(row, separator);
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            if (k > 0)
+                text += '\t';
+            if (!ownField(text, row, k))
+                text += texts[k];
+        }
+        text += lineEnd;
+    }
+}
+
+inline void AppendPlanTable(std::string& text, const std::vector<Planzeile>& plan,
+                            DecimalSeparator separator, std::string_view lineEnd) {
+    AppendPlanTable(text, plan, separator, lineEnd,
+                    [](std::string&, const Planzeile&, std::size_t) { return false; });
+}
 
 } // namespace ostavel

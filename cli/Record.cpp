@@ -108,24 +108,13 @@ void AppendRecord(std::string& text, const CaseResult& result, bool exact, Layou
 
 void AppendPlan(std::string& text, const CaseResult& result, bool exact,
                 DecimalSeparator separator, std::string_view lineEnd) {
-    for (std::size_t k = 0; k < PlanSpalten.size(); ++k) {
-        if (k > 0)
-            text += '\t';
-        text += PlanSpalten[k];
-    }
-    text += lineEnd;
-    for (const Planzeile& row : result.plan) {
-        const auto texts = PlanTexte(row, separator);
-        for (std::size_t k = 0; k < texts.size(); ++k) {
-            if (k > 0)
-                text += '\t';
-            if (exact && ExactPlanFields[k])
-                ExactPlanFields[k](text, row);
-            else
-                text += texts[k];
-        }
-        text += lineEnd;
-    }
+    AppendPlanTable(text, result.plan, separator, lineEnd,
+                    [exact](std::string& t, const Planzeile& row, std::size_t column) {
+                        if (!exact || !ExactPlanFields[column])
+                            return false;
+                        ExactPlanFields[column](t, row);
+                        return true;
+                    });
 }
 
 } // namespace ostavel::cli

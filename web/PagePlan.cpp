@@ -12,16 +12,14 @@
 
 #include <emscripten/emscripten.h>
 
-#include <cstddef>
 #include <exception>
 #include <string>
-#include <string_view>
 
 namespace {
 
 // The header line of the columns, then one line a row, fields between TABs.
 std::string planText(const ostavel::EntryTexts& entries, ostavel::DecimalSeparator separator) {
-    ostavel::TextWindow window(entries, separator);
+    ostavel::TextWindow window(entries, separator, ostavel::TextWindow::Keep::TextsOnly);
     const ostavel::CommandOutcome outcome = ostavel::Berechnen(window);
     if (outcome.kind != ostavel::CommandOutcome::Kind::Computed)
         return {};
@@ -29,17 +27,7 @@ std::string planText(const ostavel::EntryTexts& entries, ostavel::DecimalSeparat
     const auto rows =
         ostavel::Zinsplan(in.Anlagebetrag, in.Anlagedauer, in.Tageszinssatz, in.Verrechnungstage);
     std::string text;
-    const auto line = [&text](const auto& fields) {
-        for (std::size_t k = 0; k < fields.size(); ++k) {
-            if (k > 0)
-                text += '\t';
-            text += fields[k];
-        }
-        text += '\n';
-    };
-    line(ostavel::PlanSpalten);
-    for (const ostavel::Planzeile& row : rows)
-        line(ostavel::PlanTexte(row, separator));
+    ostavel::AppendPlanTable(text, rows, separator, "\n");
     return text;
 }
 
