@@ -116,7 +116,9 @@ EMSCRIPTEN_KEEPALIVE const char* ostavel_with_separator(const char* designed, in
 
 } // extern "C"
 
-int main() {
-    ostavel::InitFloatEnvironment();
-    return 0;
-}
+// The core has no main: the page calls it, nothing runs it to an end (an
+// exit would cost the page's start an exception for nothing). Its floating-
+// point environment is set once, as the module starts.
+namespace {
+[[maybe_unused]] const bool floatEnvironmentSet = (ostavel::InitFloatEnvironment(), true);
+} // namespace

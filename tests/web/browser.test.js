@@ -18,7 +18,7 @@
 // served     from a web server on this computer: the manifest makes it an
 //            installable app, the service worker keeps it, and it works on
 //            once the server is gone;
-// startup    the page's start beside a bare page of the same size, printed;
+// startup    the page's start beside a bare page and the window without its core, printed;
 // screens    a phone's width with touch, larger minimum fonts, forced colours;
 // lighthouse the web auditor's mobile preset on the served page.
 // The behaviour tests also run in Firefox ESR and in WebKitGTK
@@ -1163,44 +1163,71 @@ async function geometry(browser) {
 
 // ----- startup --------------------------------------------------------------------
 
-// The page's start against a bare page of the same size made here: each in
-// a new browser (cold) and then again in a new tab of it (warm), alternated,
-// from navigation to the load event; the page's own moments beside it. The
-// figures are reported, not checked.
+// The page's start beside two pages of the same size made here: a bare page
+// (one paragraph) and the same window without its core (its script replaced
+// by a comment as long), which shows what the core's parse, base64, compile
+// and start add. Each in a new browser (cold) and again in a new tab of it
+// (warm), alternated: the time from navigation until the page has loaded and
+// its core is ready, and the main thread's CPU time until then (thread time
+// from a trace, which holds up on a busy machine). The figures are reported,
+// not checked.
 async function startup() {
-  const size = fs.statSync(pagePath).size;
+  const source = fs.readFileSync(pagePath, "utf8");
+  const size = Buffer.byteLength(source);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "ostavel-bare-"));
   const bare = path.join(dir, "bare.html");
   const head = '<!DOCTYPE html><html lang="de"><head><meta charset="utf-8"><title>Ostavel</title></head><body><p>Ostavel</p><!--';
   const tail = "--></body></html>\n";
   fs.writeFileSync(bare, head + "x".repeat(size - head.length - tail.length) + tail);
-  same(fs.statSync(bare).size, size, "the bare page as large as the page");
+  const from = source.indexOf("<script>");
+  const to = source.indexOf("</script>", from) + "</script>".length;
+  check(from > 0 && to > from, "the page has its script");
+  const windowOnly = path.join(dir, "window.html");
+  fs.writeFileSync(windowOnly, source.slice(0, from) + "<!--" + "x".repeat(Buffer.byteLength(source.slice(from, to)) - 7) + "-->" + source.slice(to));
+  for (const file of [bare, windowOnly]) same(fs.statSync(file).size, size, `${path.basename(file)} as large as the page`);
+  const pages = { bare: "file://" + bare, window: "file://" + windowOnly, page: "file://" + path.resolve(pagePath) };
   const runs = Number(process.env.OSTAVEL_STARTUP_RUNS) || 7;
-  const times = { bare: { cold: [], warm: [] }, page: { cold: [], warm: [] } };
-  const moments = { cold: [], warm: [] };
-  const load = async (browser, url, isPage) => {
+  const times = {};
+  const trace = path.join(dir, "trace.json");
+  const load = async (browser, kind) => {
     const tab = await browser.newPage();
-    await tab.goto(url, { waitUntil: "load" });
-    if (isPage) await tab.waitForFunction(() => "ready" in document.documentElement.dataset);
+    await tab.tracing.start({ path: trace, categories: ["toplevel", "devtools.timeline", "blink.user_timing"] });
+    await tab.goto(pages[kind], { waitUntil: "load" });
+    if (kind === "page") await tab.waitForFunction(() => performance.getEntriesByName("ostavel-ready").length > 0);
     const t = await tab.evaluate(() => {
       const n = performance.getEntriesByType("navigation")[0];
       const mark = (name) => performance.getEntriesByName(name)[0]?.startTime ?? NaN;
       const paint = performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN;
-      return { load: n.loadEventEnd, paint, core: mark("ostavel-ready"), ready: mark("ostavel-separator") };
+      const core = mark("ostavel-ready");
+      return { load: n.loadEventEnd, started: Math.max(n.loadEventEnd, Number.isNaN(core) ? 0 : core), paint, core };
     });
+    await tab.tracing.stop();
+    // The renderer's main thread is the one that parses the page: the CPU
+    // time of its tasks from the navigation until the page has started.
+    const events = JSON.parse(fs.readFileSync(trace, "utf8")).traceEvents;
+    const parse = events.find((e) => e.name === "ParseHTML");
+    const begin = events.find((e) => e.name === "navigationStart" && e.pid === parse.pid)?.ts ?? parse.ts;
+    const end = begin + t.started * 1000;
+    const tasks = events
+      .filter((e) => e.pid === parse.pid && e.tid === parse.tid && e.ph === "X" && e.ts >= begin && e.ts < end)
+      .sort((x, y) => x.ts - y.ts || y.dur - x.dur);
+    t.cpu = 0;
+    let until = -Infinity;
+    for (const e of tasks) {
+      if (e.ts < until) continue; // inside a task already counted
+      t.cpu += (e.tdur ?? e.dur) / 1000;
+      until = e.ts + e.dur;
+    }
     await tab.close();
     return t;
   };
   for (let k = 0; k < runs; ++k) {
-    for (const kind of k % 2 ? ["page", "bare"] : ["bare", "page"]) {
+    const order = Object.keys(pages);
+    for (let j = 0; j < k % order.length; ++j) order.push(order.shift());
+    for (const kind of order) {
       const browser = await launch();
       try {
-        const url = "file://" + (kind === "page" ? path.resolve(pagePath) : bare);
-        for (const when of ["cold", "warm"]) {
-          const t = await load(browser, url, kind === "page");
-          times[kind][when].push(t.load);
-          if (kind === "page") moments[when].push(t);
-        }
+        for (const when of ["cold", "warm"]) ((times[kind] ??= {})[when] ??= []).push(await load(browser, kind));
       } finally {
         await browser.close();
         fs.rmSync(browser.profile, { recursive: true, force: true });
@@ -1208,13 +1235,21 @@ async function startup() {
     }
   }
   fs.rmSync(dir, { recursive: true, force: true });
-  const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+  // A moment the browser did not report (a warm tab may paint before the
+  // timeline reaches it) counts as missing.
+  const median = (v) => {
+    const known = v.filter((x) => typeof x === "number" && !Number.isNaN(x)).sort((a, b) => a - b);
+    return known.length ? known[Math.floor(known.length / 2)] : NaN;
+  };
+  const ms = (v) => (Number.isNaN(v) ? "not reported" : `${v.toFixed(0)} ms`);
   for (const when of ["cold", "warm"]) {
-    const [b, p] = [median(times.bare[when]), median(times.page[when])];
-    const m = (key) => median(moments[when].map((t) => t[key])).toFixed(0);
-    check(moments[when].every((t) => t.core <= t.load), `${when}: the core ready before the load event`, moments[when]);
-    console.log(`start, ${when} (medians of ${runs}): bare page ${b.toFixed(0)} ms, page ${p.toFixed(0)} ms to the load event,` +
-      ` ratio ${(p / b).toFixed(2)} (page: first paint ${m("paint")} ms, core ready ${m("core")} ms, separator and ready ${m("ready")} ms)`);
+    const m = (kind, key) => median(times[kind][when].map((t) => t[key]));
+    const ratio = (key, base) => (m("page", key) / m(base, key)).toFixed(2);
+    check(times.page[when].every((t) => t.core > 0 && t.cpu > 0), `${when}: the core started, its main thread seen`, times.page[when]);
+    console.log(`start, ${when} (medians of ${runs}): to loaded and started: bare page ${m("bare", "started").toFixed(0)} ms, window without its core ${m("window", "started").toFixed(0)} ms, page ${m("page", "started").toFixed(0)} ms;` +
+      ` main-thread CPU ${m("bare", "cpu").toFixed(1)}, ${m("window", "cpu").toFixed(1)}, ${m("page", "cpu").toFixed(1)} ms`);
+    console.log(`  ratios of the page: to the bare page ${ratio("started", "bare")} (CPU ${ratio("cpu", "bare")}), to the window without its core ${ratio("started", "window")} (CPU ${ratio("cpu", "window")});` +
+      ` page's first paint ${ms(m("page", "paint"))}, window's ${ms(m("window", "paint"))}, core ready ${ms(m("page", "core"))}`);
   }
 }
 
