@@ -503,7 +503,8 @@
     for (let k = 0; k < text.length; ++k) bytes[k] = text.charCodeAt(k);
     return bytes;
   })();
-  // The core compiles while the page starts, and is there when its runtime is.
+  // The core compiles away from the page's thread while the window is laid
+  // out and drawn; a click before it is there waits for it.
   loading = new Promise((resolve) => {
     OstavelCore({
       wasmBinary,
