@@ -475,6 +475,19 @@ async function charts(browser) {
     await page.screenshot({ path: path.join(shots, `plan-${label}-wide.png`), fullPage: true });
     await page.close();
   }
+  // Across the phone's width the table's font and padding change: the
+  // columns are measured again for the texts as they are then drawn (here
+  // wider than the box, which gives them no room to spare).
+  const page = await open(browser, { width: 400 });
+  await calculate(page, WIDE[0]);
+  await planShown(page, WIDE[1]);
+  for (const width of [500, 400]) {
+    await page.setViewport({ width, height: 600 });
+    // The frame that sees the new width, then the one after its measuring.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 0)))));
+    same(await cutTexts(page), [], `the page made ${width} px wide with the plan shown: every text of the table whole in its cell`);
+  }
+  await page.close();
   console.log(`screenshots in ${shots}`);
 }
 
