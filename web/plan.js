@@ -185,11 +185,42 @@ const OstavelPlan = (() => {
     });
   }
 
-  // The whole table in one string, parsed once: far quicker than a node at
-  // a time, and laid out once, in the next frame.
+  // The rows a box shows at first are in place at once, with the chart;
+  // all the others follow in one piece after that frame. Laying out all
+  // rows takes as long either way (on a slow machine well over 100 ms for
+  // 1667 rows), but so the chart and the rows in view need not wait for it.
+  // The table says it is busy until it is whole. Each piece is one string,
+  // parsed at once: far quicker than a node at a time.
+  const FIRST_ROWS = 40;
+  // After the next frame (a page not shown paints no frames: at once).
+  const later = (step) => {
+    if (document.visibilityState !== "visible") setTimeout(step, 0);
+    else requestAnimationFrame(() => setTimeout(step, 0));
+  };
+  let filling = 0; // the fill under way: a later fill or a clear ends it
   function fillTable(lines, widths) {
+    const mine = ++filling;
     setColumns(widths);
-    $("plan-body").innerHTML = lines.map(row).join("");
+    const body = $("plan-body");
+    body.innerHTML = lines.slice(0, FIRST_ROWS).map(row).join("");
+    const box = $("plan-table-box");
+    if (lines.length <= FIRST_ROWS) {
+      box.removeAttribute("aria-busy");
+      return;
+    }
+    box.setAttribute("aria-busy", "true");
+    later(() => {
+      if (mine !== filling) return;
+      body.insertAdjacentHTML("beforeend", lines.slice(FIRST_ROWS).map(row).join(""));
+      box.removeAttribute("aria-busy");
+    });
+  }
+
+  // The columns measured on the rows of the longest texts, once they are in.
+  function measureAgain() {
+    if (!shown) return;
+    if ($("plan-table-box").hasAttribute("aria-busy")) later(measureAgain);
+    else setColumns(columnWidths((k) => $("plan-body").rows[shown.longest[k]].cells[k]));
   }
 
   // ----- Show and clear ----------------------------------------------------------
@@ -225,6 +256,8 @@ const OstavelPlan = (() => {
 
   function clear() {
     shown = null;
+    ++filling;
+    $("plan-table-box").removeAttribute("aria-busy");
     $("plan").hidden = true;
     $("plan-head").replaceChildren();
     $("plan-body").replaceChildren();
@@ -324,7 +357,7 @@ const OstavelPlan = (() => {
     new ResizeObserver(() => {
       if (!shown || $("plan-chart").parentElement.clientWidth === shown.drawnAt) return;
       drawChart();
-      setColumns(columnWidths((k) => $("plan-body").rows[shown.longest[k]].cells[k]));
+      measureAgain();
     }).observe($("plan-chart").parentElement);
   }
   wire();
