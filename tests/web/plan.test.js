@@ -184,8 +184,8 @@ const CASES = [
 ];
 const LONGEST = CASES.at(-1)[0];
 const ONE = CASES[2][0];
-// Amounts of 17 digits, wider than a phone's box holds.
-const WIDE = [["123456789012", "50000", "9,5", "jährlich"], 139];
+// Amounts of up to 18 digits, wider than a phone's box holds.
+const WIDE = [["1e15", "50000", "5", "jährlich"], 139];
 
 async function tables(browser) {
   console.log("the table against ostavel-calc --plan, with the comma");
@@ -468,9 +468,9 @@ async function charts(browser) {
     // they need more than its width, here on the phone alone.
     await calculate(page, WIDE[0]);
     await planShown(page, WIDE[1]);
-    same(await cutTexts(page), [], `${label}, amounts of 17 digits: every text of the table whole in its cell`);
+    same(await cutTexts(page), [], `${label}, amounts of 18 digits: every text of the table whole in its cell`);
     const sideways = await page.$eval("#plan-table-box", (b) => b.scrollWidth > b.clientWidth);
-    same(sideways, label === "phone-360", `${label}, amounts of 17 digits: the box scrolls sideways only where they need more than its width`);
+    same(sideways, label === "phone-360", `${label}, amounts of 18 digits: the box scrolls sideways only where they need more than its width`);
     await page.evaluate(() => document.getElementById("plan-table-box").scrollIntoView());
     await page.screenshot({ path: path.join(shots, `plan-${label}-wide.png`), fullPage: true });
     await page.close();
