@@ -14,7 +14,9 @@
 const OstavelPlan = (() => {
   const $ = (id) => document.getElementById(id);
   const SVG = "http://www.w3.org/2000/svg";
-  let shown = null; // { text, separator, rows } of the plan on show
+  // The plan on show: { text, separator, rows, longest (the row of each
+  // column's longest text), drawnAt (the width its chart was drawn at) }.
+  let shown = null;
   let revoke = 0;
 
   // ----- From the core ---------------------------------------------------------
@@ -79,7 +81,8 @@ const OstavelPlan = (() => {
     svg.replaceChildren();
     if (!shown) return;
     const { rows, separator } = shown;
-    const width = Math.max(200, Math.round(svg.parentElement.clientWidth));
+    shown.drawnAt = svg.parentElement.clientWidth;
+    const width = Math.max(200, Math.round(shown.drawnAt));
     const height = Math.round(Math.min(300, Math.max(200, width * 0.5)));
     svg.setAttribute("viewBox", `0 0 ${width} ${height}`);
     svg.setAttribute("width", width);
@@ -146,21 +149,58 @@ const OstavelPlan = (() => {
   const row = (fields) =>
     `<tr><th scope="row">${escape(fields[0])}</th>` + fields.slice(1).map((f) => `<td>${escape(f)}</td>`).join("") + "</tr>";
 
-  // The rows a box shows at first are in place at once, with the chart; the
-  // rest follow in the next task, so that a long plan shows as quickly as a
-  // short one. The table says it is busy until it is whole.
+  // The columns as wide as their widest texts, so that every text shows
+  // whole and the table's fixed layout need not measure its rows. Where the
+  // columns need more than the box's width, the box scrolls sideways.
+
+  // The row of each column's longest text (the digits are all as wide).
+  const widest = (lines) =>
+    lines[0].map((_, k) => lines.reduce((w, f, i) => (f[k].length > lines[w][k].length ? i : w), 0));
+
+  // The header, and one row of the longest texts in place of the rows, to
+  // measure the columns on without laying out the plan's rows.
+  function sampleTable(header, lines, longest) {
+    $("plan-head").innerHTML = "<tr>" + header.map((h) => `<th scope="col">${escape(h)}</th>`).join("") + "</tr>";
+    $("plan-body").innerHTML = row(longest.map((i, k) => lines[i][k]));
+  }
+
+  // Each column's width: its header's or its cell's text, whichever is
+  // wider, and the cell's padding.
+  function columnWidths(cell) {
+    const range = document.createRange();
+    const text = (c) => {
+      range.selectNodeContents(c);
+      return range.getBoundingClientRect().width;
+    };
+    return [...$("plan-head").rows[0].cells].map((head, k) => {
+      const style = getComputedStyle(cell(k));
+      const padding = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+      return Math.ceil(Math.max(text(head), text(cell(k))) + padding) + 1;
+    });
+  }
+
+  function setColumns(widths) {
+    $("plan-table").querySelectorAll("col").forEach((col, k) => {
+      if (col.style.width !== `${widths[k]}px`) col.style.width = `${widths[k]}px`;
+    });
+  }
+
+  // The rows a box shows at first are in place at once, with the chart;
+  // all the others follow in one piece after that frame. Laying out all
+  // rows takes as long either way (on a slow machine well over 100 ms for
+  // 1667 rows), but so the chart and the rows in view need not wait for it.
+  // The table says it is busy until it is whole. Each piece is one string,
+  // parsed at once: far quicker than a node at a time.
   const FIRST_ROWS = 40;
-  const LATER_ROWS = 400;
   // After the next frame (a page not shown paints no frames: at once).
   const later = (step) => {
     if (document.visibilityState !== "visible") setTimeout(step, 0);
     else requestAnimationFrame(() => setTimeout(step, 0));
   };
   let filling = 0; // the fill under way: a later fill or a clear ends it
-  function fillTable(header, lines) {
+  function fillTable(lines, widths) {
     const mine = ++filling;
-    $("plan-head").innerHTML = "<tr>" + header.map((h) => `<th scope="col">${escape(h)}</th>`).join("") + "</tr>";
-    // One string for many rows: far quicker than a node at a time.
+    setColumns(widths);
     const body = $("plan-body");
     body.innerHTML = lines.slice(0, FIRST_ROWS).map(row).join("");
     const box = $("plan-table-box");
@@ -169,15 +209,18 @@ const OstavelPlan = (() => {
       return;
     }
     box.setAttribute("aria-busy", "true");
-    let from = FIRST_ROWS;
-    const rest = () => {
+    later(() => {
       if (mine !== filling) return;
-      body.insertAdjacentHTML("beforeend", lines.slice(from, from + LATER_ROWS).map(row).join(""));
-      from += LATER_ROWS;
-      if (from < lines.length) later(rest);
-      else box.removeAttribute("aria-busy");
-    };
-    later(rest);
+      body.insertAdjacentHTML("beforeend", lines.slice(FIRST_ROWS).map(row).join(""));
+      box.removeAttribute("aria-busy");
+    });
+  }
+
+  // The columns measured on the rows of the longest texts, once they are in.
+  function measureAgain() {
+    if (!shown) return;
+    if ($("plan-table-box").hasAttribute("aria-busy")) later(measureAgain);
+    else setColumns(columnWidths((k) => $("plan-body").rows[shown.longest[k]].cells[k]));
   }
 
   // ----- Show and clear ----------------------------------------------------------
@@ -192,18 +235,22 @@ const OstavelPlan = (() => {
       return;
     }
     const rows = body.map((f) => ({ day: Number(f[1]), sofar: value(f[3], separator), capital: value(f[4], separator) }));
-    shown = { text, separator, rows };
-    const section = $("plan");
-    section.hidden = false;
+    const longest = widest(body);
+    shown = { text, separator, rows, longest };
+    // The last plan's rows go first: the page is laid out once here, without
+    // them, for the chart's and the columns' widths, and then not before the
+    // next frame lays out the new rows.
+    sampleTable(header, body, longest);
+    $("plan").hidden = false;
     const last = body.at(-1);
     const periods = body.length === 1 ? "1 Periode" : `${body.length} Perioden`;
     $("plan-table-caption").textContent = `Zinsverlauf nach Perioden (${periods})`;
     $("plan-chart-name").textContent =
       `Kapital nach ${last[1]} ${last[1] === "1" ? "Tag" : "Tagen"} und ${periods}: ${last[4]} EUR, Zinsen ${last[3]} EUR`;
-    // The chart first: reading its width lays out no rows.
-    drawChart();
-    fillTable(header, body);
+    const widths = columnWidths((k) => $("plan-body").rows[0].cells[k]);
     $("plan-table-box").scrollTop = 0;
+    drawChart();
+    fillTable(body, widths);
     $("plan-said").textContent = "";
   }
 
@@ -305,11 +352,12 @@ const OstavelPlan = (() => {
         $("plan-caption").focus();
       }
     });
-    let width = 0;
+    // A new width: the chart drawn to it, and the columns measured again
+    // where the page's width changes the table's font or padding.
     new ResizeObserver(() => {
-      const now = $("plan-chart").parentElement.clientWidth;
-      if (shown && now !== width) drawChart();
-      width = now;
+      if (!shown || $("plan-chart").parentElement.clientWidth === shown.drawnAt) return;
+      drawChart();
+      measureAgain();
     }).observe($("plan-chart").parentElement);
   }
   wire();

@@ -12,9 +12,10 @@
 // the keyboard (Tab round the window as before, F8 into the section and
 // back, Tab round the section); axe-core with the section open and the
 // table's structure for a screen reader; the chart drawn at 1 and 1667
-// periods, at scale 1 and 2 and on a phone's width (screenshots into
-// OSTAVEL_SCREENSHOTS, else beside the page in plan-screens/). The time from
-// the click to chart and table for 1667 rows is printed, not checked.
+// periods and every text of the table whole in its column, at scale 1 and 2
+// and on a phone's width (screenshots into OSTAVEL_SCREENSHOTS, else beside
+// the page in plan-screens/). The time from the click to the frames that
+// painted chart and table for 1667 rows is printed, not checked.
 // OSTAVEL_PLAN_PARTS=follows,tables,keyboard,accessible,files,charts (any of
 // them) runs only those parts. Waits are bounded, scaled by OSTAVEL_TEST_TIMEOUT_SCALE.
 // Exits 77 when chromium or the node modules are missing.
@@ -89,26 +90,30 @@ async function open(browser, { language = "de-DE", width = 800, height = 600, sc
   await cdp.send("Emulation.setUserAgentOverride", { userAgent: await browser.userAgent(), acceptLanguage: language });
   page.on("pageerror", (e) => check(false, "no error in the page's script", e.message));
   await page.evaluateOnNewDocument(() => {
-    // From each click on "Berechnen": the frame that paints the section
-    // first, and the one that paints it with its table whole.
+    // From each click on "Berechnen": each frame that paints the section
+    // with the new plan's rows, as the time from the click to when that
+    // frame has been laid out and painted (a task queued from a frame's
+    // callback runs after it), and the rows it painted. Until the frame
+    // with the rows planShown waits for, a later click or a minute.
     document.addEventListener("click", (e) => {
       if (e.target.id !== "btn_berechnen") return;
       const clicked = performance.now();
-      window.__times = {};
+      const click = (window.__clicks = (window.__clicks ?? 0) + 1);
+      const frames = (window.__frames = []);
+      window.__rows = undefined;
       // The plan shown before the click, if any: its first row goes.
       const before = document.getElementById("plan-body").rows[0];
       const frame = () => {
-        const section = document.getElementById("plan");
-        const now = performance.now() - clicked;
-        const first = document.getElementById("plan-body").rows[0];
-        if (!section.hidden && first !== undefined && first !== before) {
-          window.__times.first ??= now;
-          if (!document.getElementById("plan-table-box").hasAttribute("aria-busy")) {
-            window.__times.whole = now;
-            return;
-          }
+        if (window.__clicks !== click) return;
+        const body = document.getElementById("plan-body");
+        const first = body.rows[0];
+        let whole = false;
+        if (!document.getElementById("plan").hidden && first !== undefined && first !== before) {
+          const rows = body.rows.length;
+          setTimeout(() => frames.push({ rows, painted: performance.now() - clicked }), 0);
+          whole = rows === window.__rows;
         }
-        if (now < 60000) requestAnimationFrame(frame);
+        if (!whole && performance.now() - clicked < 60000) requestAnimationFrame(frame);
       };
       requestAnimationFrame(frame);
     }, true);
@@ -146,16 +151,17 @@ async function calculate(page, [amount, days, rate, interval]) {
 }
 
 // Until the section shows the whole plan of `rows` rows, drawn and painted;
-// the milliseconds from the click to the frames that painted it first and
-// whole.
+// the milliseconds from the click to the frames that painted its first rows
+// and all of them.
 async function planShown(page, rows) {
+  await page.evaluate((n) => (window.__rows = n), rows);
   await page.waitForFunction(
     (n) => !document.getElementById("plan").hidden && document.getElementById("plan-body").rows.length === n &&
-      document.querySelector("#plan-chart .steps") !== null && window.__times?.whole !== undefined,
+      document.querySelector("#plan-chart .steps") !== null && window.__frames?.some((f) => f.rows === n),
     {},
     rows,
   );
-  return page.evaluate(() => window.__times);
+  return page.evaluate((n) => ({ first: window.__frames[0].painted, whole: window.__frames.find((f) => f.rows === n).painted }), rows);
 }
 
 // The table as text: header cells, then each row's cells, TAB between the
@@ -178,6 +184,8 @@ const CASES = [
 ];
 const LONGEST = CASES.at(-1)[0];
 const ONE = CASES[2][0];
+// Amounts of up to 18 digits, wider than a phone's box holds.
+const WIDE = [["1e15", "50000", "5", "jährlich"], 139];
 
 async function tables(browser) {
   console.log("the table against ostavel-calc --plan, with the comma");
@@ -402,6 +410,11 @@ async function stepPixels(browser, png) {
   return seen;
 }
 
+// The table's cells whose text does not fit them (shown cut or running
+// into the next cell).
+const cutTexts = (page) =>
+  page.$$eval("#plan-table th, #plan-table td", (cells) => cells.filter((c) => c.scrollWidth > c.clientWidth).map((c) => c.textContent).slice(0, 5));
+
 async function charts(browser) {
   console.log("the chart at 1 and 1667 periods, at scale 1 and 2 and on a phone");
   const shots = process.env.OSTAVEL_SCREENSHOTS || path.join(path.dirname(path.resolve(pagePath)), "plan-screens");
@@ -447,11 +460,34 @@ async function charts(browser) {
         return c.right <= s.right + 0.5 && s.right <= innerWidth + 0.5 && texts.every((t) => t.left >= c.left - 0.5 && t.right <= c.right + 0.5);
       });
       same(fits, true, `${label}, ${rows} period(s): chart and its texts inside the section and the screen`);
+      same(await cutTexts(page), [], `${label}, ${rows} period(s): every text of the table whole in its cell`);
       await page.evaluate(() => document.getElementById("plan").scrollIntoView());
       await page.screenshot({ path: path.join(shots, `plan-${label}-${rows}.png`), fullPage: true });
     }
+    // The columns widen to long amounts; the box scrolls sideways where
+    // they need more than its width, here on the phone alone.
+    await calculate(page, WIDE[0]);
+    await planShown(page, WIDE[1]);
+    same(await cutTexts(page), [], `${label}, amounts of 18 digits: every text of the table whole in its cell`);
+    const sideways = await page.$eval("#plan-table-box", (b) => b.scrollWidth > b.clientWidth);
+    same(sideways, label === "phone-360", `${label}, amounts of 18 digits: the box scrolls sideways only where they need more than its width`);
+    await page.evaluate(() => document.getElementById("plan-table-box").scrollIntoView());
+    await page.screenshot({ path: path.join(shots, `plan-${label}-wide.png`), fullPage: true });
     await page.close();
   }
+  // Across the phone's width the table's font and padding change: the
+  // columns are measured again for the texts as they are then drawn (here
+  // wider than the box, which gives them no room to spare).
+  const page = await open(browser, { width: 400 });
+  await calculate(page, WIDE[0]);
+  await planShown(page, WIDE[1]);
+  for (const width of [500, 400]) {
+    await page.setViewport({ width, height: 600 });
+    // The frame that sees the new width, then the one after its measuring.
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 0)))));
+    same(await cutTexts(page), [], `the page made ${width} px wide with the plan shown: every text of the table whole in its cell`);
+  }
+  await page.close();
   console.log(`screenshots in ${shots}`);
 }
 
