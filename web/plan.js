@@ -52,19 +52,40 @@ const OstavelPlan = (() => {
   }
 
   // Steps of 1, 2 or 5 times a power of ten and at least `least`, about
-  // `count` of them from low to high; amounts below 1 with their cents.
-  function ticks(low, high, count, least) {
+  // `count` of them from low to high, and a finer step where that leaves
+  // fewer than two; steps below 1 with the decimals they need, at least the
+  // cents where `cents` is set.
+  function ticks(low, high, count, least, cents) {
     const rough = (high - low) / count;
     const power = 10 ** Math.floor(Math.log10(rough));
-    const step = Math.max(least, [1, 2, 5, 10].map((m) => m * power).find((s) => s >= rough) ?? 10 * power);
-    const decimals = step < 1 ? 2 : 0;
-    const first = Math.ceil(low / step - 1e-9);
-    const list = [];
-    for (let k = first; k * step <= high + step * 1e-9; ++k) list.push(k * step);
+    const steps = [1, 2, 5, 10].map((m) => Math.max(least, m * power));
+    let at = steps.findIndex((s) => s >= rough);
+    if (at < 0) at = steps.length - 1;
+    let step, list;
+    for (;; --at) {
+      step = steps[at];
+      list = [];
+      for (let k = Math.ceil(low / step - 1e-9); k * step <= high + step * 1e-9; ++k) list.push(k * step);
+      if (list.length >= 2 || at === 0 || steps[at - 1] === step) break;
+    }
+    const needed = Math.min(20, Math.max(0, Math.ceil(-Math.log10(step) - 1e-9)));
+    const decimals = step >= 1 ? 0 : cents ? Math.max(2, needed) : needed;
     return { list, decimals, step };
   }
 
   // ----- The chart ---------------------------------------------------------------
+
+  // The capital axis's unit: from ten million euros on a power of a thousand
+  // in words ("Kapital in Mrd. EUR"), past those a power of ten, so that its
+  // texts stay short on a phone and huge amounts stay on the axis.
+  const UNIT_NAMES = { 6: "Mio.", 9: "Mrd.", 12: "Bio.", 15: "Brd.", 18: "Trio." };
+  const SUPERSCRIPT = "\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079";
+  function unitFor(largest) {
+    if (!(largest >= 1e7)) return { factor: 1, name: "EUR" };
+    const power = 3 * Math.floor((Math.floor(Math.log10(largest)) - 1) / 3);
+    const name = UNIT_NAMES[power] ?? "10" + [...String(power)].map((d) => SUPERSCRIPT[d]).join("");
+    return { factor: 10 ** power, name: `${name} EUR` };
+  }
 
   function element(name, attributes, text) {
     const e = document.createElementNS(SVG, name);
@@ -89,12 +110,16 @@ const OstavelPlan = (() => {
     svg.setAttribute("height", height);
     const font = 12;
     const lastDay = rows.at(-1).day;
-    const deposit = rows[0].capital - rows[0].sofar;
-    const top = rows.at(-1).capital;
+    // The amounts in the axis's unit.
+    const unit = unitFor(rows.at(-1).capital);
+    const scaled = (v) => v / unit.factor;
+    const deposit = scaled(rows[0].capital - rows[0].sofar);
+    const top = scaled(rows.at(-1).capital);
     // The deposit at the bottom and room above the last capital; a plan
     // that adds less than a cent still gets a cent's height.
-    const span = Math.max(top - deposit, 0.01);
-    const y = ticks(deposit, deposit + span * 1.05, height < 250 ? 4 : 5, 0.01);
+    const cent = scaled(0.01);
+    const span = Math.max(top - deposit, cent);
+    const y = ticks(deposit, deposit + span * 1.05, height < 250 ? 4 : 5, cent, unit.factor === 1);
     const low = Math.min(deposit, y.list[0] ?? deposit);
     const high = Math.max(deposit + span * 1.05, y.list.at(-1) ?? top);
     const yTexts = y.list.map((v) => tickText(v, y.decimals, separator));
@@ -115,25 +140,26 @@ const OstavelPlan = (() => {
       grid.append(element("line", { x1: left, x2: width - right, y1: r(py(v)), y2: r(py(v)) }));
       labels.append(element("text", { x: left - 6, y: r(py(v)), "text-anchor": "end", "dominant-baseline": "middle" }, yTexts[k]));
     });
-    const x = ticks(0, lastDay, Math.max(2, Math.min(6, Math.floor(plotWidth / 70))), 1);
+    const x = ticks(0, lastDay, Math.max(2, Math.min(6, Math.floor(plotWidth / 70))), 1, false);
     for (const d of x.list) {
       grid.append(element("line", { x1: r(px(d)), x2: r(px(d)), y1: upper, y2: upper + plotHeight }));
       labels.append(element("text", { x: r(px(d)), y: upper + plotHeight + 16, "text-anchor": "middle" }, tickText(d, 0, separator)));
     }
     labels.append(element("text", { x: left + plotWidth / 2, y: height - 6, "text-anchor": "middle", class: "title" }, "Tag"));
-    labels.append(element("text", { x: left, y: 14, "text-anchor": "start", class: "title" }, "Kapital in EUR"));
+    labels.append(element("text", { x: left, y: 14, "text-anchor": "start", class: "title" }, `Kapital in ${unit.name}`));
 
-    // The deposit as the base line, named where the steps leave it room.
+    // The deposit as the base line, named at its start: the capital grows by
+    // the least there, so the steps leave the name room.
     const base = r(py(deposit));
     const baseLine = element("line", { class: "deposit", x1: left, x2: width - right, y1: base, y2: base });
-    const baseName = element("text", { class: "deposit-name", x: width - right - 4, y: base - 5, "text-anchor": "end" }, "Anlagebetrag");
+    const baseName = element("text", { class: "deposit-name", x: left + 6, y: base - 5, "text-anchor": "start" }, "Anlagebetrag");
 
     let d = `M${left} ${base}`;
     const marks = element("g", { class: "marks" });
     const dots = plotWidth / rows.length >= 8;
     for (const row of rows) {
       const to = r(px(row.day));
-      const level = r(py(row.capital));
+      const level = r(py(scaled(row.capital)));
       d += `H${to}V${level}`;
       if (dots) marks.append(element("circle", { cx: to, cy: level, r: 3 }));
     }

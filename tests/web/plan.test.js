@@ -216,6 +216,27 @@ async function tables(browser) {
   await english.close();
 }
 
+// The capital axis's unit: euros below ten million, then a thousand's power
+// in words, past those a power of ten; its tick texts stay short.
+async function units(browser) {
+  console.log("the capital axis's unit and its short texts");
+  const page = await open(browser, { width: 360, height: 640, phone: true });
+  for (const [entries, rows, title] of [
+    [["9999000", "30", "0,01", "monatlich"], 1, "Kapital in EUR"], // just below ten million at the end
+    [["10000000", "30", "0,01", "monatlich"], 1, "Kapital in Mio. EUR"],
+    [WIDE[0], WIDE[1], "Kapital in Brd. EUR"],
+    [["1E300", "5000", "90", "monatlich"], 167, "Kapital in 10\u00b3\u2070\u00b3 EUR"], // 1,72E305
+  ]) {
+    await calculate(page, entries);
+    await planShown(page, rows);
+    const axis = await page.$$eval("#plan-chart .labels text", (ts) => ts.map((t) => [t.textContent, t.getAttribute("text-anchor")]));
+    same(axis.find(([t]) => t.startsWith("Kapital")), [title, "start"], `${entries.join(" ")}: the axis's title`);
+    const amounts = axis.filter(([, anchor]) => anchor === "end").map(([t]) => t);
+    check(amounts.length >= 2 && amounts.every((t) => t.length <= 12), `${entries.join(" ")}: two or more amounts on the axis, none longer than 12 characters`, amounts);
+  }
+  await page.close();
+}
+
 async function follows(browser) {
   console.log("the section follows the window");
   const page = await open(browser);
@@ -497,7 +518,7 @@ async function charts(browser) {
   const browser = await launch();
   try {
     const only = process.env.OSTAVEL_PLAN_PARTS?.split(",");
-    for (const part of [follows, tables, keyboard, accessible, files, charts]) if (!only || only.includes(part.name)) await part(browser);
+    for (const part of [follows, tables, units, keyboard, accessible, files, charts]) if (!only || only.includes(part.name)) await part(browser);
   } catch (e) {
     check(false, "the test ran to its end", e.stack);
   } finally {
