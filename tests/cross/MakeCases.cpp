@@ -441,9 +441,9 @@ std::vector<std::vector<std::string>> planRuns(Random& random) {
     for (const auto& art : Zinsverrechnungsarten) {
         const std::int64_t period = art.Verrechnungstage;
         const std::int64_t periods = random.between(2, 50000 / period - 1);
-        const std::array<std::int64_t, 4> terms = {random.between(1, period - 1), period,
-                                                   periods * period,
-                                                   periods * period + random.between(1, period - 1)};
+        const std::array<std::int64_t, 4> terms = {
+            random.between(1, period - 1), period, periods * period,
+            periods * period + random.between(1, period - 1)};
         for (const std::int64_t days : terms) {
             for (const bool exact : {false, true}) {
                 const std::string separator(random.pick(separators));
