@@ -16,8 +16,7 @@ public:
     PlanRows(std::vector<Planzeile>& plan, double P) : plan_(plan), P_(P), previous_(P) {}
 
     [[gnu::always_inline]] void operator()(std::int32_t day, double Kapital) {
-        const auto periode = static_cast<std::int32_t>(plan_.size()) + 1;
-        plan_.push_back({periode, day, Kapital, ext(Kapital) - previous_, ext(Kapital) - P_});
+        plan_.push_back({++periode_, day, Kapital, ext(Kapital) - previous_, ext(Kapital) - P_});
         previous_ = Kapital;
     }
 
@@ -25,6 +24,7 @@ private:
     std::vector<Planzeile>& plan_;
     double P_;
     double previous_;
+    std::int32_t periode_ = 0;
 };
 
 } // namespace
