@@ -37,54 +37,50 @@ inline double dbl(Extended v) {
     return stored;
 }
 
+namespace detail {
+// ext(a) - b of the pairs that differenceOfDoubles does not take inline.
+Extended differenceOfDoublesSlow(double a, double b);
+} // namespace detail
+
 // ext(a) - b of two doubles: their exact difference rounded once to
 // extended, as Extended(a) - Extended(b), without unpacking two extended
 // values. Two normal doubles of one sign, the larger magnitude M * 2^d times
-// the smaller's ulp and the smaller m: below 2^76 units the exact difference
-// M * 2^d - m is a 128-bit whole number, rounded by the one rounding of every
-// operation, here inline. From d = 76 on, M * 2^d has 11 zero bits below its 64 and so is
-// on the grid of 2^(d - 11) units (2^(d - 12) just below a power of two), and
-// m < 2^53 is less than a quarter of that grid: the difference rounds to the
-// larger operand itself. Other operands go the general way.
-inline Extended differenceOfDoubles(double a, double b) {
+// the smaller's ulp and the smaller m: up to d = 11, M * 2^d - m fits 64
+// bits, so the difference is exact and nothing is rounded. That way, which
+// every difference of neighbouring capitals takes, is inline (always: the
+// plan takes two a row); the others go to detail::differenceOfDoublesSlow.
+[[gnu::always_inline]] inline Extended differenceOfDoubles(double a, double b) {
     using namespace doublebits;
     const std::uint64_t bitsA = bits(a), bitsB = bits(b);
     const int exponentA = biasedExponent(bitsA), exponentB = biasedExponent(bitsB);
-    if (((bitsA ^ bitsB) & SignBit) != 0 || exponentA == 0 || exponentB == 0 ||
-        exponentA == MaxBiasedExponent || exponentB == MaxBiasedExponent) [[unlikely]]
-        return Extended(a) - Extended(b);
-    std::uint64_t larger = (bitsA & FractionField) | HiddenBit;
-    std::uint64_t smaller = (bitsB & FractionField) | HiddenBit;
-    int largerExponent = exponentA, smallerExponent = exponentB;
-    bool negative = (bitsA & SignBit) != 0;
-    if (exponentA < exponentB || (exponentA == exponentB && larger < smaller)) {
-        std::swap(larger, smaller);
-        std::swap(largerExponent, smallerExponent);
-        negative = !negative;
+    // Exponent fields 1 to 0x7FE, one unsigned comparison each.
+    constexpr auto normalFields = static_cast<unsigned>(MaxBiasedExponent - 1);
+    if (((bitsA ^ bitsB) & SignBit) == 0 && static_cast<unsigned>(exponentA - 1) < normalFields &&
+        static_cast<unsigned>(exponentB - 1) < normalFields) [[likely]] {
+        std::uint64_t larger = (bitsA & FractionField) | HiddenBit;
+        std::uint64_t smaller = (bitsB & FractionField) | HiddenBit;
+        int largerExponent = exponentA, smallerExponent = exponentB;
+        bool negative = (bitsA & SignBit) != 0;
+        if (exponentA < exponentB || (exponentA == exponentB && larger < smaller)) {
+            std::swap(larger, smaller);
+            std::swap(largerExponent, smallerExponent);
+            negative = !negative;
+        }
+        const auto d = static_cast<unsigned>(largerExponent - smallerExponent);
+        if (d <= 11) [[likely]] {
+            const std::uint64_t difference = (larger << d) - smaller;
+            if (difference == 0)
+                return Extended(); // an exact zero difference is +0 when rounding to nearest
+            // The smaller operand's last bit is 2^(smallerExponent - bias - 52).
+            const int lastBit = smallerExponent - ExponentBias - FractionWidth;
+            const int leading = countLeadingZeros(difference);
+            return Extended::fromBits(
+                negative,
+                static_cast<std::uint16_t>(lastBit + 63 - leading + Extended::ExponentBias),
+                difference << leading);
+        }
     }
-    const auto d = static_cast<unsigned>(largerExponent - smallerExponent);
-    // The smaller operand's last bit is 2^(smallerExponent - bias - 52).
-    const int lastBit = smallerExponent - ExponentBias - FractionWidth;
-    if (d <= 11) { // M * 2^d - m fits 64 bits: nothing to round
-        const std::uint64_t difference = (larger << d) - smaller;
-        if (difference == 0)
-            return Extended(); // an exact zero difference is +0 when rounding to nearest
-        const int leading = countLeadingZeros(difference);
-        return Extended::fromBits(
-            negative, static_cast<std::uint16_t>(lastBit + 63 - leading + Extended::ExponentBias),
-            difference << leading);
-    }
-    if (d >= 76) // the larger operand, whose 53 bits fit the 64 exactly
-        return Extended::fromBits(
-            negative,
-            static_cast<std::uint16_t>(largerExponent - ExponentBias + Extended::ExponentBias),
-            larger << (63 - FractionWidth));
-    const U128 difference = shiftLeft(U128{0, larger}, d) - U128{0, smaller}; // not 0
-    const int leading = countLeadingZeros(difference);
-    const RoundedFields rounded = roundToFormat<ExtendedFormat>(
-        lastBit + 127 - leading, shiftLeft(difference, static_cast<unsigned>(leading)));
-    return Extended::fromBits(negative, static_cast<std::uint16_t>(rounded.biasedExponent),
-                              rounded.significand);
+    return detail::differenceOfDoublesSlow(a, b);
 }
 
 // ext(a) + b and ext(a) * b of two doubles: the exact operands, kept until

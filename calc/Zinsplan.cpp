@@ -6,15 +6,33 @@
 
 namespace ostavel {
 
+namespace {
+
+// The rows, written as the computation reports its period ends, into space
+// reserved beforehand. Inlined into the computation's loop (a lambda with
+// the push_back is not), where a row's work overlaps the next period's.
+class PlanRows {
+public:
+    PlanRows(std::vector<Planzeile>& plan, double P) : plan_(plan), P_(P), previous_(P) {}
+
+    [[gnu::always_inline]] void operator()(std::int32_t day, double Kapital) {
+        plan_.push_back({++periode_, day, Kapital, ext(Kapital) - previous_, ext(Kapital) - P_});
+        previous_ = Kapital;
+    }
+
+private:
+    std::vector<Planzeile>& plan_;
+    double P_;
+    double previous_;
+    std::int32_t periode_ = 0;
+};
+
+} // namespace
+
 std::vector<Planzeile> Zinsplan(double P, std::int32_t N, double r, std::int32_t T) {
     std::vector<Planzeile> plan;
     plan.reserve(static_cast<std::size_t>(N / T + 1));
-    double previous = P;
-    Zinsberechnung(P, N, r, T, [&](std::int32_t day, double Kapital) {
-        const auto periode = static_cast<std::int32_t>(plan.size()) + 1;
-        plan.push_back({periode, day, Kapital, ext(Kapital) - previous, ext(Kapital) - P});
-        previous = Kapital;
-    });
+    Zinsberechnung(P, N, r, T, PlanRows(plan, P));
     return plan;
 }
 

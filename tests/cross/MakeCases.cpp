@@ -423,6 +423,51 @@ std::vector<std::vector<std::string>> singleRuns(Random& random, std::size_t cou
     return runs;
 }
 
+// Command lines for --plan: for every interval a term shorter than one
+// period, one period, a multiple of it and a term that ends inside a period,
+// each with --exact and without; the longest plan (1667 rows) at the lowest
+// and the highest rate; an overflow in the middle of the term; a refused
+// entry; and --plan with --batch. Amounts, rates and separators are drawn.
+std::vector<std::vector<std::string>> planRuns(Random& random) {
+    std::vector<std::vector<std::string>> runs = {
+        {"--plan", "--separator=,", "1000", "50000", "0,0011", "monatlich"},
+        {"--plan", "--exact", "--separator=,", "1234,56", "50000", "90", "monatlich"},
+        {"--plan", "--separator=,", "1e300", "50000", "90", "monatlich"},
+        {"--plan", "--exact", "--separator=,", "1e307", "3600", "90", "jährlich"},
+        {"--plan", "--separator=,", "500", "360", "abc", "monatlich"},
+        {"--plan", "--batch"},
+    };
+    static constexpr std::array<std::string_view, 3> separators = {",", ".", "\xc2\xb7"};
+    for (const auto& art : Zinsverrechnungsarten) {
+        const std::int64_t period = art.Verrechnungstage;
+        const std::int64_t periods = random.between(2, 50000 / period - 1);
+        const std::array<std::int64_t, 4> terms = {
+            random.between(1, period - 1), period, periods * period,
+            periods * period + random.between(1, period - 1)};
+        for (const std::int64_t days : terms) {
+            for (const bool exact : {false, true}) {
+                const std::string separator(random.pick(separators));
+                auto withSeparator = [&](const std::string& text) {
+                    std::string out;
+                    for (const char c : text)
+                        out += c == ',' ? separator : std::string(1, c);
+                    return out;
+                };
+                std::vector<std::string> run = {"--plan"};
+                if (exact)
+                    run.push_back("--exact");
+                run.push_back("--separator=" + separator);
+                run.push_back(withSeparator(formatDouble(1 + random.unit() * 1e6, 8)));
+                run.push_back(std::to_string(days));
+                run.push_back(withSeparator(formatDouble(0.01 + random.unit() * 12, 3)));
+                run.push_back(std::string(art.Text));
+                runs.push_back(run);
+            }
+        }
+    }
+    return runs;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -466,7 +511,13 @@ int main(int argc, char** argv) {
     for (const auto& l : lines)
         batch << l << '\n';
     std::ofstream single(argv[6], std::ios::binary);
-    for (const auto& run : singleRuns(random, singleCount, corpus)) {
+    // The plan's runs draw from a generator of their own, so that the other
+    // cases stay those of the seed.
+    Random planRandom(std::strtoull(argv[1], nullptr, 10) ^ 0x9E3779B97F4A7C15u);
+    auto runs = singleRuns(random, singleCount, corpus);
+    for (auto& run : planRuns(planRandom))
+        runs.push_back(std::move(run));
+    for (const auto& run : runs) {
         single << run.size() << '\0';
         for (const auto& word : run)
             single << word << '\0';

@@ -118,7 +118,7 @@ compare() {
     bad=1
   fi
   [ "$bad" -eq 0 ] || fail "the answers differ from the native build's"
-  echo "  identical: $(wc -l < "$actual/batch-comma.out") + $(wc -l < "$actual/batch-point.out") + $(wc -l < "$actual/batch-middot.out") batch answers, $(grep -c '^## run ' "$actual/single.txt") single runs"
+  echo "  identical: $(wc -l < "$actual/batch-comma.out") + $(wc -l < "$actual/batch-point.out") + $(wc -l < "$actual/batch-middot.out") batch answers, $(grep -c '^## run ' "$actual/single.txt") single runs ($(grep -a -c '^## run .*\[--plan\]' "$actual/single.txt") with --plan)"
 }
 
 make_cases() {
@@ -144,6 +144,8 @@ make_cases() {
   if grep -a '^exit ' "$cases/native/single.txt" | grep -v -x -E 'exit [0-3]' | head -3 | grep -q .; then
     fail "a single-case run ended with an unexpected exit code"
   fi
+  # The plan's runs print their tables: the longest has a line a period.
+  grep -a -q -x $'1667\t50000\t.*' "$cases/native/single.txt" || fail "no plan of 1667 rows among the single runs"
   local kind
   for kind in ok warning error; do
     grep -q "^$kind"$'\t' "$cases/native/batch-comma.out" || fail "no '$kind' answer among the cases"
