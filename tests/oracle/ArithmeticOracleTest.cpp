@@ -473,4 +473,44 @@ TEST(DifferenceOracle, DifferenceOfDoublesRoundsOnceToNearestEven) {
     EXPECT_EQ(mismatches, 0) << ::testing::PrintToString(examples);
 }
 
+// The same at the edges that random draws miss: for every gap from 10 to 78
+// exponents, the larger significand a power of two (whose difference can
+// fall into the binade below), just above it or all ones, and the smaller
+// at a tie of either binade's rounding, just beside it, or at its ends.
+TEST(DifferenceOracle, DifferenceOfDoublesAtTiesAndTheBinadeBelow) {
+    InitFloatEnvironment();
+    int mismatches = 0;
+    std::vector<std::string> examples;
+    const double top = 0x1p52;
+    for (int gap = 10; gap <= 78; ++gap) {
+        // The rest of m below the rounding's last place: 2^(s - 1) is the tie
+        // where the difference keeps H's binade, 2^(s - 2) where it falls.
+        const int s = gap - 11;
+        std::vector<double> smaller{top, 2 * top - 1, top + 1};
+        for (const int place : {s - 1, s - 2})
+            if (place >= 0 && place < 52)
+                for (const double nudge : {-1.0, 0.0, 1.0}) {
+                    const double tie = top + std::ldexp(1.0, place);
+                    smaller.push_back(tie + nudge);
+                    smaller.push_back(tie + std::ldexp(1.0, place + 1) + nudge); // the other parity
+                }
+        for (const double M : {top, top + 1, 2 * top - 1})
+            for (const double m : smaller)
+                for (const bool negative : {false, true})
+                    for (const bool swapped : {false, true}) {
+                        double a = negative ? -M : M;
+                        double b = std::ldexp(negative ? -m : m, -gap);
+                        if (swapped)
+                            std::swap(a, b);
+                        const Extended got = ext(a) - b;
+                        const long double want = static_cast<long double>(a) - static_cast<long double>(b);
+                        if (oracle::bitsOf(x87::toLongDouble(got)) != oracle::bitsOf(want) && ++mismatches <= 5)
+                            examples.push_back(oracle::describe(a) + " - " + oracle::describe(b) + " = " +
+                                               oracle::describe(x87::toLongDouble(got)) + ", x87 " +
+                                               oracle::describe(want));
+                    }
+    }
+    EXPECT_EQ(mismatches, 0) << ::testing::PrintToString(examples);
+}
+
 } // namespace
