@@ -11,20 +11,12 @@ set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../x11/harness.sh"
 
-fail() {
-  echo "a11y: $*" >&2
-  for log in out reader; do
-    [ -s "$X11_WORK/$log.log" ] && sed "s/^/  $log | /" "$X11_WORK/$log.log" >&2
-  done
-  exit 1
-}
+fail() { x11_fail a11y "$@"; }
 
 if [ "${1:-}" != --in-session ]; then
   program=$1
   x11_require Xvfb openbox xdotool xprop xdpyinfo dbus-run-session dbus-send /usr/bin/python3
-  [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core is missing" >&2; exit 77; }
-  /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
-    { echo "SKIP: the Atspi bindings (gir1.2-atspi-2.0) are missing" >&2; exit 77; }
+  x11_require_atspi
   x11_start_server 1024x768x24 || fail "no X server"
   x11_start_wm || fail "no window manager"
   dbus-run-session -- "$0" --in-session "$program"

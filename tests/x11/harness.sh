@@ -73,6 +73,25 @@ x11_require() {
   done
 }
 
+# The accessibility bus and Python's bindings to it, or skip.
+x11_require_atspi() {
+  [ -x /usr/libexec/at-spi-bus-launcher ] || { echo "SKIP: at-spi2-core is missing" >&2; exit 77; }
+  /usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+    { echo "SKIP: the Atspi bindings (gir1.2-atspi-2.0) are missing" >&2; exit 77; }
+}
+
+# x11_fail NAME MESSAGE: says why the test NAME failed, shows the program's
+# and the reader's logs, and ends the test.
+x11_fail() {
+  local name=$1 log
+  shift
+  echo "$name: $*" >&2
+  for log in out reader; do
+    [ -s "$X11_WORK/$log.log" ] && sed "s/^/  $log | /" "$X11_WORK/$log.log" >&2
+  done
+  exit 1
+}
+
 x11_poll() {
   local -n x11_poll_bound="X11_BOUND_${1^^}"
   local seconds=$x11_poll_bound i
