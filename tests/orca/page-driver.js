@@ -43,6 +43,11 @@ async function expectSaid(from, pattern, what) {
 
 (async () => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ostavel-orca-chromium-"));
+  // No "Translate this page?" bubble: it takes the screen reader's attention
+  // while the page loads. The feature flag is gone from current chromium; the
+  // profile's preference is the switch left.
+  fs.mkdirSync(path.join(profile, "Default"));
+  fs.writeFileSync(path.join(profile, "Default", "Preferences"), JSON.stringify({ translate: { enabled: false } }));
   const url = "file://" + path.resolve(pagePath);
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
@@ -55,7 +60,7 @@ async function expectSaid(from, pattern, what) {
     // with the focus in it rather than in the address bar.
     args: [url, "--lang=de-DE", "--accept-lang=de-DE", "--no-sandbox", "--force-renderer-accessibility", "--no-first-run", "--disable-gpu",
       "--disable-background-networking", "--disable-component-update", "--disable-sync", "--password-store=basic",
-      "--autoplay-policy=no-user-gesture-required", "--disable-features=Translate", "--window-position=0,0", "--window-size=800,600"],
+      "--autoplay-policy=no-user-gesture-required", "--window-position=0,0", "--window-size=800,600"],
   });
   try {
     const target = await browser.waitForTarget((t) => t.url() === url, { timeout: startBound });
