@@ -2,7 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Zinsplan.h"
 
+#include "NumberTextDigits.h"
 #include "Zinsberechnung.h"
+
+#include <array>
+#include <cmath>
 
 namespace ostavel {
 
@@ -41,6 +45,25 @@ std::array<std::string, 5> PlanTexte(const Planzeile& zeile, DecimalSeparator se
             FormatFloat(zeile.Zinsgutschrift, separator),
             FormatFloat(zeile.ZinsenBisher, separator),
             FormatFloat(Extended(zeile.Kapital), separator)};
+}
+
+AxisUnit CapitalAxisUnit(double largest) {
+    if (!(largest >= 1e7) || !std::isfinite(largest))
+        return {};
+    // The decimal exponent of the amount's 18 significant digits, which its
+    // texts are written from.
+    std::array<char, 18> digits{};
+    const int exponent = numbertext::significantDigits<18>(Extended(largest), digits);
+    const int power = 3 * ((exponent - 1) / 3);
+    static constexpr const char* Names[] = {"Mio.", "Mrd.", "Bio.", "Brd.", "Trio."};
+    if (power <= 18)
+        return {power, std::string(Names[power / 3 - 2]) + " EUR"};
+    static constexpr const char* Superscripts[] = {"⁰", "¹", "²", "³", "⁴",
+                                                   "⁵", "⁶", "⁷", "⁸", "⁹"};
+    std::string name = "10";
+    for (const char digit : std::to_string(power))
+        name += Superscripts[digit - '0'];
+    return {power, name + " EUR"};
 }
 
 } // namespace ostavel

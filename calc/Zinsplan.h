@@ -67,4 +67,16 @@ inline void AppendPlanTable(std::string& text, const std::vector<Planzeile>& pla
                     [](std::string&, const Planzeile&, std::size_t) { return false; });
 }
 
+// The unit of a chart's capital axis whose largest amount is `largest`:
+// euros below ten million; from there a power of a thousand, the one that
+// writes `largest` as 10 to 9999 of it, named in German where there is a
+// name ("Mio.", "Mrd.", "Bio.", "Brd.", "Trio.") and written as a power of
+// ten past those ("10³⁰³"). Decided exactly, on the amount's 18 significant
+// digits, so that every build and both charts draw the same axis.
+struct AxisUnit {
+    int power = 0;            // the unit is 10^power euros
+    std::string name = "EUR"; // "EUR", "Mio. EUR", ..., "10³⁰³ EUR" (UTF-8)
+};
+AxisUnit CapitalAxisUnit(double largest);
+
 } // namespace ostavel

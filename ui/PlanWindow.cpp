@@ -56,6 +56,12 @@ QString AxisNumber(double value, double step, ostavel::DecimalSeparator separato
         const int needed = std::clamp(int(-std::floor(std::log10(step) + 1e-9)), 0, 9);
         const int decimals = needed > 0 ? std::max(needed, 2) : 0;
         text = QString::number(value, 'f', decimals);
+        // Thousands set apart by a narrow space, which reads the same beside
+        // a point or a comma.
+        const qsizetype digitsEnd = text.contains(QLatin1Char('.')) ? text.indexOf(QLatin1Char('.')) : text.size();
+        const qsizetype digitsStart = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+        for (qsizetype at = digitsEnd - 3; at > digitsStart; at -= 3)
+            text.insert(at, QChar(0x202F));
     } else {
         // Enough digits to tell one label from the next.
         const int digits = std::clamp(int(std::floor(std::log10(std::max(std::abs(value), step))) -
@@ -211,7 +217,11 @@ void PlanChart::paintEvent(QPaintEvent* /*event*/) {
 
     const int line = metrics.height();
     const int tick = 4;
-    const QString yTitle = QStringLiteral("Kapital in EUR");
+    // Large amounts in a unit of their own ("Mio. EUR", ..., "10³⁰³ EUR"), as
+    // the page's chart has them.
+    const ostavel::AxisUnit unit = ostavel::CapitalAxisUnit(highest);
+    const double factor = std::pow(10.0, unit.power);
+    const QString yTitle = QStringLiteral("Kapital in ") + QString::fromStdString(unit.name);
     const QString xTitle = QStringLiteral("Tag");
     const QString base = QStringLiteral("Anlagebetrag ") + Amount(Deposit_, Separator_);
 
@@ -243,7 +253,7 @@ void PlanChart::paintEvent(QPaintEvent* /*event*/) {
                 break;
             if (std::abs(value) < yStep * 1e-9)
                 value = 0;
-            yTicks.push_back({value, AxisNumber(value, yStep, Separator_)});
+            yTicks.push_back({value, AxisNumber(value / factor, yStep / factor, Separator_)});
         }
     }
     int labelWidth = metrics.horizontalAdvance(yTitle) / 2;

@@ -12,10 +12,15 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
 namespace {
+
+// The largest amount of the last plan's chart: the end capital, or the
+// deposit where that is larger.
+double largestAmount = 0;
 
 // The header line of the columns, then one line a row, fields between TABs.
 std::string planText(const ostavel::EntryTexts& entries, ostavel::DecimalSeparator separator) {
@@ -26,6 +31,7 @@ std::string planText(const ostavel::EntryTexts& entries, ostavel::DecimalSeparat
     const ostavel::Eingaben& in = outcome.inputs;
     const auto rows =
         ostavel::Zinsplan(in.Anlagebetrag, in.Anlagedauer, in.Tageszinssatz, in.Verrechnungstage);
+    largestAmount = std::max(rows.back().Kapital, in.Anlagebetrag);
     std::string text;
     ostavel::AppendPlanTable(text, rows, separator, "\n");
     return text;
@@ -50,6 +56,16 @@ EMSCRIPTEN_KEEPALIVE const char* ostavel_plan(const char* amount, const char* da
         ostavel::InitFloatEnvironment();
         text.clear();
     }
+    return text.c_str();
+}
+
+// The unit of the last plan's chart's capital axis (calc's CapitalAxisUnit
+// of its exact largest amount): its power of ten, a TAB, and its name
+// (UTF-8). The text stays until the next call.
+EMSCRIPTEN_KEEPALIVE const char* ostavel_axis_unit() {
+    static std::string text;
+    const ostavel::AxisUnit unit = ostavel::CapitalAxisUnit(largestAmount);
+    text = std::to_string(unit.power) + '\t' + unit.name;
     return text.c_str();
 }
 

@@ -14,8 +14,9 @@
 const OstavelPlan = (() => {
   const $ = (id) => document.getElementById(id);
   const SVG = "http://www.w3.org/2000/svg";
-  // The plan on show: { text, separator, rows, longest (the row of each
-  // column's longest text), drawnAt (the width its chart was drawn at) }.
+  // The plan on show: { text, separator, rows, unit (the capital axis's),
+  // longest (the row of each column's longest text), drawnAt (the width its
+  // chart was drawn at) }.
   let shown = null;
   let revoke = 0;
 
@@ -75,16 +76,12 @@ const OstavelPlan = (() => {
 
   // ----- The chart ---------------------------------------------------------------
 
-  // The capital axis's unit: from ten million euros on a power of a thousand
-  // in words ("Kapital in Mrd. EUR"), past those a power of ten, so that its
-  // texts stay short on a phone and huge amounts stay on the axis.
-  const UNIT_NAMES = { 6: "Mio.", 9: "Mrd.", 12: "Bio.", 15: "Brd.", 18: "Trio." };
-  const SUPERSCRIPT = "\u2070\u00b9\u00b2\u00b3\u2074\u2075\u2076\u2077\u2078\u2079";
-  function unitFor(largest) {
-    if (!(largest >= 1e7)) return { factor: 1, name: "EUR" };
-    const power = 3 * Math.floor((Math.floor(Math.log10(largest)) - 1) / 3);
-    const name = UNIT_NAMES[power] ?? "10" + [...String(power)].map((d) => SUPERSCRIPT[d]).join("");
-    return { factor: 10 ** power, name: `${name} EUR` };
+  // The capital axis's unit of the plan the core made last, chosen by the
+  // core on its exact amounts (as the desktop window's chart has it):
+  // { factor, name }.
+  function unitOf(core) {
+    const [power, name] = core.UTF8ToString(core._ostavel_axis_unit()).split("\t");
+    return { factor: 10 ** Number(power), name };
   }
 
   function element(name, attributes, text) {
@@ -111,7 +108,7 @@ const OstavelPlan = (() => {
     const font = 12;
     const lastDay = rows.at(-1).day;
     // The amounts in the axis's unit.
-    const unit = unitFor(rows.at(-1).capital);
+    const { unit } = shown;
     const scaled = (v) => v / unit.factor;
     const deposit = scaled(rows[0].capital - rows[0].sofar);
     const top = scaled(rows.at(-1).capital);
@@ -253,7 +250,7 @@ const OstavelPlan = (() => {
 
   // Shows the plan's text (header line, one TAB-separated line a row) with
   // `separator`, the one character between the whole and the cents.
-  function show(text, separator) {
+  function show(text, separator, unit) {
     const lines = text.split("\n").filter((l) => l !== "").map((l) => l.split("\t"));
     const [header, ...body] = lines;
     if (!header || body.length === 0) {
@@ -262,7 +259,7 @@ const OstavelPlan = (() => {
     }
     const rows = body.map((f) => ({ day: Number(f[1]), sofar: value(f[3], separator), capital: value(f[4], separator) }));
     const longest = widest(body);
-    shown = { text, separator, rows, longest };
+    shown = { text, separator, rows, unit, longest };
     // The last plan's rows go first: the page is laid out once here, without
     // them, for the chart's and the columns' widths, and then not before the
     // next frame lays out the new rows.
@@ -398,7 +395,8 @@ const OstavelPlan = (() => {
     const run = () => {
       if (ran || mine !== generation) return;
       ran = true;
-      show(ask(core, texts, separator), String.fromCodePoint(separator));
+      const text = ask(core, texts, separator);
+      show(text, String.fromCodePoint(separator), unitOf(core));
     };
     requestAnimationFrame(() => setTimeout(run, 0));
     // A page that is not shown paints no frames.

@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -197,3 +199,35 @@ TEST_F(Plan, RefusedEntryHandsOnNoInputs) {
 }
 
 } // namespace
+
+// The capital axis's unit at each of its edges: the power of a thousand
+// changes where the amount's 18 significant digits reach the next power of ten
+// that begins one, the names end at "Trio.", then a power of ten is written.
+TEST(CapitalAxisUnit, AtEachEdgeAndJustBelow) {
+    struct Case {
+        double largest;
+        int power;
+        const char* name;
+    };
+    for (const Case& c : std::vector<Case>{
+             {std::nextafter(1e7, 0.0), 0, "EUR"},
+             {1e7, 6, "Mio. EUR"},
+             {std::nextafter(1e10, 0.0), 6, "Mio. EUR"},
+             {1e10, 9, "Mrd. EUR"},
+             {1e13, 12, "Bio. EUR"},
+             {1e16, 15, "Brd. EUR"},
+             {std::nextafter(1e22, 0.0), 18, "Trio. EUR"},
+             {1e22, 21, "10²¹ EUR"},
+             {1e100, 99, "10⁹⁹ EUR"},
+             {1.7178760966910602e305, 303, "10³⁰³ EUR"},
+             {std::numeric_limits<double>::max(), 306, "10³⁰⁶ EUR"},
+             {0.0, 0, "EUR"},
+             {-1e12, 0, "EUR"},
+             {std::numeric_limits<double>::infinity(), 0, "EUR"},
+             {std::numeric_limits<double>::quiet_NaN(), 0, "EUR"},
+         }) {
+        const AxisUnit unit = CapitalAxisUnit(c.largest);
+        EXPECT_EQ(unit.power, c.power) << c.largest;
+        EXPECT_EQ(unit.name, c.name) << c.largest;
+    }
+}
