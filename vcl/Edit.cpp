@@ -115,42 +115,58 @@ bool TEdit::Cut() const {
 bool TEdit::GoesOnRight() const {
     if (!Cut())
         return false;
-    const QRect area = TextArea();
-    const int y = area.center().y();
     // Shown from the first character, the end is hidden; scrolled, it is
-    // hidden while the position at the right edge is not the end. (Qt's
-    // lookup is not const, though it changes nothing.)
-    auto* self = const_cast<TEdit*>(this);
-    return self->cursorPositionAt(QPoint(area.left(), y)) == 0 ||
-           self->cursorPositionAt(QPoint(area.right(), y)) < text().size();
+    // hidden while the position at the right edge is not the end.
+    return PositionAt(TextArea().left()) == 0 || PositionAt(TextArea().right()) < text().size();
+}
+
+bool TEdit::GoesOnLeft() const {
+    return Cut() && PositionAt(TextArea().left()) > 0;
+}
+
+int TEdit::PositionAt(int x) const {
+    // (Qt's lookup is not const, though it changes nothing.)
+    return const_cast<TEdit*>(this)->cursorPositionAt(QPoint(x, TextArea().center().y()));
 }
 
 void TEdit::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
-    if (!GoesOnRight())
+    const bool left = GoesOnLeft();
+    const bool right = GoesOnRight();
+    if (!left && !right)
         return;
-    // An ellipsis at the right edge, on the box's background, after a short
-    // fade of the text into it.
+    // An ellipsis at each edge where the text goes on, on the box's
+    // background, after a short fade of the text into it.
     const QRect area = TextArea();
     const QString more = QStringLiteral("\u2026");
     const int markWidth = fontMetrics().horizontalAdvance(more) + 2;
     const int fadeWidth = std::min(area.width() / 4, fontMetrics().averageCharWidth() * 2);
-    const QColor base = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                        QPalette::Base);
+    const QColor base =
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Base);
     QColor clear = base;
     clear.setAlpha(0);
     QPainter painter(this);
-    const QRect mark(area.right() + 1 - markWidth, rect().top(), markWidth + 2, rect().height());
-    const QRect fade(mark.left() - fadeWidth, mark.top(), fadeWidth, mark.height());
-    painter.setClipRect(area.adjusted(0, 0, 2, 0));
-    QLinearGradient gradient(fade.topLeft(), fade.topRight());
-    gradient.setColorAt(0, clear);
-    gradient.setColorAt(1, base);
-    painter.fillRect(fade, gradient);
-    painter.fillRect(mark, base);
+    painter.setClipRect(area.adjusted(-2, 0, 2, 0));
     painter.setPen(palette().color(QPalette::Text));
-    painter.drawText(QRect(mark.left(), area.top(), markWidth, area.height()),
-                     Qt::AlignCenter, more);
+    const auto markAt = [&](QRect mark, QRect fade, bool fadesRight) {
+        QLinearGradient gradient(fade.topLeft(), fade.topRight());
+        gradient.setColorAt(fadesRight ? 0 : 1, clear);
+        gradient.setColorAt(fadesRight ? 1 : 0, base);
+        painter.fillRect(fade, gradient);
+        painter.fillRect(mark, base);
+        painter.drawText(
+            QRect(mark.left() + (fadesRight ? 0 : 2), area.top(), markWidth, area.height()),
+            Qt::AlignCenter, more);
+    };
+    if (right) {
+        const QRect mark(area.right() + 1 - markWidth, rect().top(), markWidth + 2,
+                         rect().height());
+        markAt(mark, QRect(mark.left() - fadeWidth, mark.top(), fadeWidth, mark.height()), true);
+    }
+    if (left) {
+        const QRect mark(area.left() - 2, rect().top(), markWidth + 2, rect().height());
+        markAt(mark, QRect(mark.right() + 1, mark.top(), fadeWidth, mark.height()), false);
+    }
 }
 
 void TEdit::UpdateHint() {
@@ -175,6 +191,12 @@ void TEdit::ShowWholeText() {
 
 void TEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    // Qt selects the whole text with the caret at its end, which scrolls a
+    // long text to its end: the box would show digits that read as another
+    // number. The same selection with the caret at the start keeps the start
+    // in view.
+    if (Cut() && selectedText() == text())
+        setSelection(int(text().size()), -int(text().size()));
     // From the keyboard the whole text shows as a hint, as the pointer
     // resting on the box shows it. Tab's release would take a hint shown at
     // its press away again, so the hint waits for it.
@@ -203,4 +225,9 @@ void TEdit::focusOutEvent(QFocusEvent* event) {
     if (QToolTip::isVisible() && QToolTip::text() == text())
         QToolTip::hideText();
     QLineEdit::focusOutEvent(event);
+    // Left, a long text shows its start again, whatever the caret was moved
+    // to (not while the box's own menu or another window has the focus).
+    if (Cut() && event->reason() != Qt::PopupFocusReason &&
+        event->reason() != Qt::ActiveWindowFocusReason)
+        setCursorPosition(0);
 }

@@ -9,10 +9,11 @@
 // character, the caret in front of it. A read-only box still takes the focus
 // and lets its text be selected and copied.
 //
-// A text wider than the box shows a mark at the box's right edge while it
-// goes on beyond it (an ellipsis on a fade; the text itself stays as it is),
-// and the whole text as a hint on hover and when the box takes the keyboard
-// focus.
+// A text wider than the box shows a mark at each edge beyond which it goes on
+// (an ellipsis on a fade; the text itself stays as it is), and the whole text
+// as a hint on hover and when the box takes the keyboard focus. It shows its
+// start when the box takes the focus with its text selected and again when
+// the box loses the focus.
 //
 // Its context menu holds the standard entries and, after them, the actions
 // the window has added to the box (QWidget::addAction).
@@ -38,6 +39,8 @@ public:
     bool Cut() const;
     // Whether the text goes on beyond the right edge as it was last drawn.
     bool GoesOnRight() const;
+    // Whether the text begins before the left edge (scrolled by the caret).
+    bool GoesOnLeft() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -53,6 +56,8 @@ protected:
 private:
     // Where the text is drawn, as QLineEdit lays it out.
     QRect TextArea() const;
+    // The caret position nearest to x on the text's line.
+    int PositionAt(int x) const;
     void UpdateHint();
     void ShowWholeText();
 

@@ -484,8 +484,26 @@ void Form1Test::resultsShowWholeOrMarkWhereTheyGoOn() {
     QCOMPARE(QToolTip::text(), interest);
     QTest::keySequence(form->Zinsertrag, QKeySequence::Copy);
     QCOMPARE(QGuiApplication::clipboard()->text(), interest);
+    // Selected whole, it still shows its start, not its last digits (which
+    // read as another number), and its mark on the right.
+    QCOMPARE(form->Zinsertrag->selectedText(), interest);
+    QCOMPARE(form->Zinsertrag->cursorPosition(), 0);
+    QVERIFY(form->Zinsertrag->GoesOnRight() && !form->Zinsertrag->GoesOnLeft());
+    // Scrolled to its end, the mark stands on the left, where the start
+    // is hidden (a line edit scrolls as it is drawn).
+    QTest::keyClick(form->Zinsertrag, Qt::Key_End);
+    plain.setCursorPosition(int(interest.size()));
+    const QImage scrolled = form->Zinsertrag->grab().toImage();
+    const QImage plainScrolled = plain.grab().toImage();
+    QVERIFY(form->Zinsertrag->GoesOnLeft() && !form->Zinsertrag->GoesOnRight());
+    const QRect start(3, 3, strip, scrolled.height() - 6); // inside the focus frame
+    QVERIFY(scrolled.copy(start) != plainScrolled.copy(start));
+    // Left, it shows its start again.
     QTest::keyClick(form->Zinsertrag, Qt::Key_Tab);
     QTRY_VERIFY(!QToolTip::isVisible());
+    QVERIFY(ShowsFirstCharacter(form->Zinsertrag));
+    form->Zinsertrag->grab();
+    QVERIFY(form->Zinsertrag->GoesOnRight() && !form->Zinsertrag->GoesOnLeft());
 }
 
 void Form1Test::contextMenuSpeaksGerman() {
