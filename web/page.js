@@ -342,6 +342,24 @@
       this.hovered = false;
       const update = () => this.update();
       for (const type of ["focus", "blur", "scroll", "select", "keyup", "mouseup"]) this.field.addEventListener(type, update);
+      // A browser selects the text that the keyboard focus reaches with the
+      // caret at its end and scrolls a long one to its end, where its last
+      // digits read as another number: the same selection, taken backward,
+      // keeps the start in view. Left, the box shows its start again.
+      const start = (keepSelection) => {
+        const f = this.field;
+        if (f.scrollWidth <= f.clientWidth) return;
+        if (keepSelection && f.selectionStart === 0 && f.selectionEnd === f.value.length) f.setSelectionRange(0, f.value.length, "backward");
+        else if (!keepSelection) f.setSelectionRange(0, 0);
+        f.scrollLeft = 0;
+        this.update();
+      };
+      this.field.addEventListener("focus", () => {
+        start(true);
+        // Where the browser selects after the focus event.
+        requestAnimationFrame(() => document.activeElement === this.field && start(true));
+      });
+      this.field.addEventListener("blur", () => start(false));
       this.control.addEventListener("mouseenter", () => {
         this.hovered = true;
         this.update();

@@ -946,6 +946,7 @@ async function behaviour(browser) {
     await w.keyboard.press("Tab");
     const focused = await shown("Zinsertrag");
     same([focused.text, focused.whole], [long, long], "on keyboard focus the whole text shows beside the box");
+    same([focused.before, focused.after], [false, true], "its start still in view, the mark on the right");
     same(await selection(w), [long, long], "and all of it is selected, to copy");
     const copied = await w.$eval("#Zinsertrag-field", (f) => {
       f.setSelectionRange(3, 3);
@@ -957,8 +958,25 @@ async function behaviour(browser) {
     });
     if (copied === null) console.log("  (a copy event made by a script carries no clipboard in this engine: the copy is tested in chromium)");
     else same(copied, long, "a copy with nothing selected copies the whole text");
+    // Scrolled to its end (as by the pointer; End in a read-only box scrolls
+    // the page), the mark stands on the left.
+    const scrolled = await w.$eval("#Zinsertrag-field", (f, bound) => new Promise((done) => {
+      const timer = setTimeout(() => done(false), bound);
+      f.addEventListener("scroll", () => {
+        clearTimeout(timer);
+        done(true);
+      }, { once: true });
+      f.scrollLeft = f.scrollWidth;
+    }), 5000 * SCALE);
+    if (!scrolled) console.log("  (this engine tells no scroll of a box's text: the mark on the left is tested in chromium and Firefox)");
+    else {
+      const end = await shown("Zinsertrag");
+      same([end.before, end.after], [true, false], "at its end the mark stands on the left");
+    }
     await w.focus("#btn_ende");
-    same((await shown("Zinsertrag")).whole, null, "the whole text goes with the focus");
+    const left = await shown("Zinsertrag");
+    same(left.whole, null, "the whole text goes with the focus");
+    same([left.before, left.after], [false, true], "and the box shows its start again");
     await w.hover("#Zinsertrag");
     await w.waitForFunction(() => !document.getElementById("Zinsertrag-whole").hidden);
     same((await shown("Zinsertrag")).whole, long, "and shows while the pointer rests on the box");
