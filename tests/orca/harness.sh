@@ -38,7 +38,7 @@
 ORCA_HOME="$X11_WORK/orca-home"
 ORCA_SPOKEN="$X11_WORK/orca-spoken.txt"
 ORCA_DEBUG_LOG="$X11_WORK/orca-debug.log"
-export ORCA_SPOKEN
+export ORCA_SPOKEN ORCA_DEBUG_LOG
 
 orca_require() {
   x11_require orca speech-dispatcher dbus-daemon dbus-send

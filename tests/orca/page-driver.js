@@ -70,8 +70,24 @@ async function expectSaid(from, pattern, what) {
     const separator = await page.$eval("#Zinssatz-field", (f) => f.value);
     check(separator === "1,00", "the page in German, with the decimal comma", separator);
     await page.bringToFront();
-    // The page leaves its busy state once it has loaded.
-    await expectSaid(0, /Finished loading Ostavel/, "the page loaded");
+    // The page leaves its busy state once it has loaded, and Orca says so,
+    // unless the focus is already in the amount's box when it handles the
+    // change (on a busy machine its events queue up behind the focus): in a
+    // form field it keeps quiet about the document ("Not presenting due to
+    // focus mode"). Its log shows which, once it has handled the change.
+    const handling = /OBJECT EVENT: object:state-changed:busy \(0, 0, 0\)\n[^\n]*name='Ostavel' role='document web'([^]*?)\^{5} PROCESS OBJECT EVENT/;
+    const loaded = await (async () => {
+      const until = Date.now() + stepBound;
+      for (;;) {
+        const said = spoken().find((l) => /Finished loading Ostavel/.test(l));
+        if (said !== undefined) return `Orca says ${JSON.stringify(said)}`;
+        const handled = handling.exec(fs.readFileSync(process.env.ORCA_DEBUG_LOG, "utf8"));
+        if (handled && /Not presenting due to focus mode/.test(handled[1])) return "Orca handled it, quiet in focus mode with the focus in the amount's box";
+        if (Date.now() > until) return null;
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    })();
+    check(loaded !== null, `the page left its busy state: ${loaded ?? "neither said nor handled"}`, loaded === null ? spoken() : undefined);
 
     console.log("each control named as the focus reaches it");
     const order = [
