@@ -259,7 +259,7 @@ void PlanChart::paintEvent(QPaintEvent* /*event*/) {
     int labelWidth = metrics.horizontalAdvance(yTitle) / 2;
     for (const Tick& t : yTicks)
         labelWidth = std::max(labelWidth, metrics.horizontalAdvance(t.text));
-    const QString lastDay = QString::number(Days_);
+    const QString lastDay = AxisNumber(Days_, 1, Separator_);
     const int left = labelWidth + tick + 8;
     const int right = metrics.horizontalAdvance(lastDay) / 2 + 8;
     const QRect plot(left, top, std::max(40, width() - left - right), plotHeight);
@@ -282,7 +282,8 @@ void PlanChart::paintEvent(QPaintEvent* /*event*/) {
         painter.drawText(QRect(0, y - line / 2, plot.left() - tick - 4, line),
                          Qt::AlignRight | Qt::AlignVCenter, t.text);
     }
-    // Days: whole numbers, as many as fit beside each other.
+    // Days: whole numbers, grouped as the amounts, as many as fit beside
+    // each other.
     const int dayLabel = metrics.horizontalAdvance(lastDay) + metrics.horizontalAdvance(u'0') * 3;
     const double dayStep =
         std::max(1.0, NiceStep(double(Days_) / std::max(1, plot.width() / std::max(1, dayLabel))));
@@ -290,7 +291,7 @@ void PlanChart::paintEvent(QPaintEvent* /*event*/) {
         const int x = int(std::lround(X(day)));
         painter.setPen(ink);
         painter.drawLine(x, plot.bottom() + 1, x, plot.bottom() + 1 + tick);
-        const QString text = QString::number(std::llround(day));
+        const QString text = AxisNumber(std::round(day), dayStep, Separator_);
         const int w = metrics.horizontalAdvance(text);
         painter.drawText(QRect(x - w, plot.bottom() + tick + 2, 2 * w, line), Qt::AlignHCenter,
                          text);
