@@ -18,7 +18,7 @@
 // served     from a web server on this computer: the manifest makes it an
 //            installable app, the service worker keeps it, and it works on
 //            once the server is gone;
-// startup    the page's start beside a bare page and the window without its core, printed;
+// startup    the page's start beside a bare page, the window without its script and the page without its core, printed;
 // screens    a phone's width with touch, larger minimum fonts, forced colours;
 // lighthouse the web auditor's mobile preset on the served page.
 // The behaviour tests also run in Firefox ESR and in WebKitGTK
@@ -1181,10 +1181,10 @@ async function geometry(browser) {
 
 // ----- startup --------------------------------------------------------------------
 
-// The page's start beside two pages of the same size made here: a bare page
-// (one paragraph) and the same window without its core (its script replaced
-// by a comment as long), which shows what the core's parse, base64, compile
-// and start add. Each in a new browser (cold) and again in a new tab of it
+// The page's start beside three pages of the same size made here: a bare
+// page (one paragraph), the same window without its script (replaced by a
+// comment as long), and the page without its core (below), which shows what
+// the core's parse, base64, compile and start add. Each in a new browser (cold) and again in a new tab of it
 // (warm), alternated: the time from navigation until the page has loaded and
 // its core is ready, and the main thread's CPU time until then (thread time
 // from a trace, which holds up on a busy machine). The figures are reported,
@@ -1202,8 +1202,24 @@ async function startup() {
   check(from > 0 && to > from, "the page has its script");
   const windowOnly = path.join(dir, "window.html");
   fs.writeFileSync(windowOnly, source.slice(0, from) + "<!--" + "x".repeat(Buffer.byteLength(source.slice(from, to)) - 7) + "-->" + source.slice(to));
-  for (const file of [bare, windowOnly]) same(fs.statSync(file).size, size, `${path.basename(file)} as large as the page`);
-  const pages = { bare: "file://" + bare, window: "file://" + windowOnly, page: "file://" + path.resolve(pagePath) };
+  // The page without its core: the loader and the WebAssembly replaced by a
+  // stand-in that never answers and a comment as long, the rest of the
+  // script as it is. Beside it the page shows what the core's parse,
+  // base64, compile and start cost.
+  const coreFrom = from + "<script>".length;
+  const coreTo = source.indexOf("const FORM = ", coreFrom);
+  check(coreTo > coreFrom && source.slice(coreFrom, coreTo).includes("CORE_WASM"), "the page's script starts with its core");
+  const standIn = 'const CORE_WASM = "", OstavelCore = () => {};';
+  const noCore = path.join(dir, "nocore.html");
+  const scriptEnd = source.indexOf("</script>", coreFrom);
+  const script = source.slice(coreFrom, scriptEnd);
+  const otherScript = standIn + "/*" + "x".repeat(Buffer.byteLength(source.slice(coreFrom, coreTo)) - standIn.length - 5) + "*/\n" + source.slice(coreTo, scriptEnd);
+  // The page's policy runs only the script of its hash: the stand-in's, as long.
+  const hash = (text) => `sha256-${require("crypto").createHash("sha256").update(text).digest("base64")}`;
+  check(source.includes(hash(script)), "the page's policy names its script by its hash");
+  fs.writeFileSync(noCore, (source.slice(0, coreFrom) + otherScript + source.slice(scriptEnd)).replace(hash(script), hash(otherScript)));
+  for (const file of [bare, windowOnly, noCore]) same(fs.statSync(file).size, size, `${path.basename(file)} as large as the page`);
+  const pages = { bare: "file://" + bare, window: "file://" + windowOnly, nocore: "file://" + noCore, page: "file://" + path.resolve(pagePath) };
   const runs = Number(process.env.OSTAVEL_STARTUP_RUNS) || 7;
   const times = {};
   const trace = path.join(dir, "trace.json");
@@ -1217,7 +1233,7 @@ async function startup() {
       const mark = (name) => performance.getEntriesByName(name)[0]?.startTime ?? NaN;
       const paint = performance.getEntriesByName("first-contentful-paint")[0]?.startTime ?? NaN;
       const core = mark("ostavel-ready");
-      return { load: n.loadEventEnd, started: Math.max(n.loadEventEnd, Number.isNaN(core) ? 0 : core), paint, core };
+      return { load: n.loadEventEnd, started: Math.max(n.loadEventEnd, Number.isNaN(core) ? 0 : core), paint, core, script: mark("ostavel-script") };
     });
     await tab.tracing.stop();
     // The renderer's main thread is the one that parses the page: the CPU
@@ -1264,9 +1280,11 @@ async function startup() {
     const m = (kind, key) => median(times[kind][when].map((t) => t[key]));
     const ratio = (key, base) => (m("page", key) / m(base, key)).toFixed(2);
     check(times.page[when].every((t) => t.core > 0 && t.cpu > 0), `${when}: the core started, its main thread seen`, times.page[when]);
-    console.log(`start, ${when} (medians of ${runs}): to loaded and started: bare page ${m("bare", "started").toFixed(0)} ms, window without its core ${m("window", "started").toFixed(0)} ms, page ${m("page", "started").toFixed(0)} ms;` +
+    check(times.nocore[when].every((t) => t.script > 0), `${when}: the page without its core ran its script`, times.nocore[when]);
+    console.log(`start, ${when} (medians of ${runs}): to loaded and started: bare page ${m("bare", "started").toFixed(0)} ms, window without its script ${m("window", "started").toFixed(0)} ms, page ${m("page", "started").toFixed(0)} ms;` +
       ` main-thread CPU ${m("bare", "cpu").toFixed(1)}, ${m("window", "cpu").toFixed(1)}, ${m("page", "cpu").toFixed(1)} ms`);
-    console.log(`  ratios of the page: to the bare page ${ratio("started", "bare")} (CPU ${ratio("cpu", "bare")}), to the window without its core ${ratio("started", "window")} (CPU ${ratio("cpu", "window")});` +
+    console.log(`  the page without its core: ${m("nocore", "started").toFixed(0)} ms, CPU ${m("nocore", "cpu").toFixed(1)} ms; the page to it (what the core's parse, base64, compile and start add): ${ratio("started", "nocore")} (CPU ${ratio("cpu", "nocore")})`);
+    console.log(`  ratios of the page: to the bare page ${ratio("started", "bare")} (CPU ${ratio("cpu", "bare")}), to the window without its script ${ratio("started", "window")} (CPU ${ratio("cpu", "window")});` +
       ` page's first paint ${ms(m("page", "paint"))}, window's ${ms(m("window", "paint"))}, core ready ${ms(m("page", "core"))}`);
   }
 }

@@ -504,9 +504,15 @@ async function charts(browser) {
   await planShown(page, WIDE[1]);
   for (const width of [500, 400]) {
     await page.setViewport({ width, height: 600 });
-    // The frame that sees the new width, then the one after its measuring.
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(r, 0)))));
-    same(await cutTexts(page), [], `the page made ${width} px wide with the plan shown: every text of the table whole in its cell`);
+    // The columns are measured again in a frame after the new width; on a
+    // busy machine that frame may come late, so the check polls, with a bound.
+    const until = Date.now() + 10000 * SCALE;
+    let cut = await cutTexts(page);
+    while (cut.length && Date.now() < until) {
+      await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0))));
+      cut = await cutTexts(page);
+    }
+    same(cut, [], `the page made ${width} px wide with the plan shown: every text of the table whole in its cell`);
   }
   await page.close();
   console.log(`screenshots in ${shots}`);
