@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -287,11 +288,22 @@ void PlanChart::paintEvent(QPaintEvent* /*event*/) {
     const int dayLabel = metrics.horizontalAdvance(lastDay) + metrics.horizontalAdvance(u'0') * 3;
     const double dayStep =
         std::max(1.0, NiceStep(double(Days_) / std::max(1, plot.width() / std::max(1, dayLabel))));
-    for (double day = 0; day <= Days_ + 0.5; day += dayStep) {
+    std::vector<double> days;
+    for (double day = 0; day <= Days_ + 0.5; day += dayStep)
+        days.push_back(std::round(day));
+    // The term's last day too, where the round days stop short of it and its
+    // text has room beside the last of them: the axis shows where the plan
+    // ends.
+    const auto dayText = [&](double day) { return AxisNumber(day, dayStep, Separator_); };
+    if (days.back() < Days_ &&
+        X(Days_) - X(days.back()) >= (metrics.horizontalAdvance(dayText(days.back())) +
+                                      metrics.horizontalAdvance(lastDay)) / 2.0 + 8)
+        days.push_back(Days_);
+    for (const double day : days) {
         const int x = int(std::lround(X(day)));
         painter.setPen(ink);
         painter.drawLine(x, plot.bottom() + 1, x, plot.bottom() + 1 + tick);
-        const QString text = AxisNumber(std::round(day), dayStep, Separator_);
+        const QString text = dayText(day);
         const int w = metrics.horizontalAdvance(text);
         painter.drawText(QRect(x - w, plot.bottom() + tick + 2, 2 * w, line), Qt::AlignHCenter,
                          text);

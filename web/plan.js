@@ -138,7 +138,13 @@ const OstavelPlan = (() => {
       labels.append(element("text", { x: left - 6, y: r(py(v)), "text-anchor": "end", "dominant-baseline": "middle" }, yTexts[k]));
     });
     const x = ticks(0, lastDay, Math.max(2, Math.min(6, Math.floor(plotWidth / 70))), 1, false);
-    for (const d of x.list) {
+    // The term's last day too, where the round days stop short of it and
+    // its text has room beside the last of them: the axis shows where the
+    // plan ends.
+    const days = [...x.list];
+    const textWidth = (d) => tickText(d, 0, separator).length * font * 0.6;
+    if (days.at(-1) < lastDay && px(lastDay) - px(days.at(-1)) >= (textWidth(days.at(-1)) + textWidth(lastDay)) / 2 + 8) days.push(lastDay);
+    for (const d of days) {
       grid.append(element("line", { x1: r(px(d)), x2: r(px(d)), y1: upper, y2: upper + plotHeight }));
       labels.append(element("text", { x: r(px(d)), y: upper + plotHeight + 16, "text-anchor": "middle" }, tickText(d, 0, separator)));
     }

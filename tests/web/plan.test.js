@@ -233,6 +233,9 @@ async function units(browser) {
     same(axis.find(([t]) => t.startsWith("Kapital")), [title, "start"], `${entries.join(" ")}: the axis's title`);
     const amounts = axis.filter(([, anchor]) => anchor === "end").map(([t]) => t);
     check(amounts.length >= 2 && amounts.every((t) => t.length <= 12), `${entries.join(" ")}: two or more amounts on the axis, none longer than 12 characters`, amounts);
+    // On a phone's width too the day axis ends with the term's last day.
+    const days = axis.filter(([t, anchor]) => anchor === "middle" && t !== "Tag").map(([t]) => t);
+    same(days.at(-1), entries[1].replace(/\B(?=(\d{3})+(?!\d))/g, "\u202f"), `${entries.join(" ")}: the day axis ends with the last day`);
   }
   await page.close();
 }
