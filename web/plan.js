@@ -142,8 +142,10 @@ const OstavelPlan = (() => {
     // its text has room beside the last of them: the axis shows where the
     // plan ends.
     const days = [...x.list];
-    const textWidth = (d) => tickText(d, 0, separator).length * font * 0.6;
-    if (days.at(-1) < lastDay && px(lastDay) - px(days.at(-1)) >= (textWidth(days.at(-1)) + textWidth(lastDay)) / 2 + 8) days.push(lastDay);
+    // (A digit is at most 0.6 of the font's size wide, the narrow space
+    // between thousands a quarter.)
+    const textWidth = (d) => [...tickText(d, 0, separator)].reduce((w, c) => w + (c === "\u202f" ? 0.25 : 0.6), 0) * font;
+    if (days.at(-1) < lastDay && px(lastDay) - px(days.at(-1)) >= (textWidth(days.at(-1)) + textWidth(lastDay)) / 2 + 6) days.push(lastDay);
     for (const d of days) {
       grid.append(element("line", { x1: r(px(d)), x2: r(px(d)), y1: upper, y2: upper + plotHeight }));
       labels.append(element("text", { x: r(px(d)), y: upper + plotHeight + 16, "text-anchor": "middle" }, tickText(d, 0, separator)));
