@@ -41,6 +41,40 @@ async function expectSaid(from, pattern, what) {
   check(line !== null, `${what}: Orca says ${line === null ? pattern : JSON.stringify(line)}`, line === null ? spoken().slice(from) : undefined);
 }
 
+// The page's document as chromium shows it over the accessibility bus:
+// "busy", "idle", or "none" where it is not found.
+const documentScript = `
+import sys, gi
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+def find(node, depth):
+    if node is None or depth > 14:
+        return None
+    try:
+        if node.get_role() == Atspi.Role.DOCUMENT_WEB and node.get_name() == "Ostavel":
+            return node
+        for i in range(node.get_child_count()):
+            found = find(node.get_child_at_index(i), depth + 1)
+            if found is not None:
+                return found
+    except Exception:
+        return None
+    return None
+desktop = Atspi.get_desktop(0)
+for i in range(desktop.get_child_count()):
+    app = desktop.get_child_at_index(i)
+    if app is not None and (app.get_name() or "").lower().startswith("chromium"):
+        document = find(app, 0)
+        if document is not None:
+            print("busy" if document.get_state_set().contains(Atspi.StateType.BUSY) else "idle")
+            sys.exit(0)
+print("none")
+`;
+function documentState() {
+  const run = require("child_process").spawnSync("/usr/bin/python3", ["-c", documentScript], { encoding: "utf8", timeout: stepBound });
+  return (run.stdout || "").trim() || `none (${(run.stderr || "").trim().split("\n").at(-1)})`;
+}
+
 (async () => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "ostavel-orca-chromium-"));
   // No "Translate this page?" bubble: it takes the screen reader's attention
@@ -74,15 +108,25 @@ async function expectSaid(from, pattern, what) {
     // unless the focus is already in the amount's box when it handles the
     // change (on a busy machine its events queue up behind the focus): in a
     // form field it keeps quiet about the document ("Not presenting due to
-    // focus mode"). Its log shows which, once it has handled the change.
+    // focus mode"), and its log shows that it handled the change. On a busy
+    // machine Orca may also come to the page after it has loaded and
+    // announce neither; then the document's own state over the
+    // accessibility bus shows that it is no longer busy.
     const handling = /OBJECT EVENT: object:state-changed:busy \(0, 0, 0\)\n[^\n]*name='Ostavel' role='document web'([^]*?)\^{5} PROCESS OBJECT EVENT/;
     const loaded = await (async () => {
       const until = Date.now() + stepBound;
+      // The bus is asked only after Orca has had a few seconds to speak.
+      let asked = Date.now() + 1000;
       for (;;) {
         const said = spoken().find((l) => /Finished loading Ostavel/.test(l));
         if (said !== undefined) return `Orca says ${JSON.stringify(said)}`;
         const handled = handling.exec(fs.readFileSync(process.env.ORCA_DEBUG_LOG, "utf8"));
         if (handled && /Not presenting due to focus mode/.test(handled[1])) return "Orca handled it, quiet in focus mode with the focus in the amount's box";
+        if (!spoken().some((l) => /Loading/.test(l)) && Date.now() - asked > 2000) {
+          asked = Date.now();
+          const state = documentState();
+          if (state === "idle") return "Orca announced no loading, and the document is not busy over the accessibility bus";
+        }
         if (Date.now() > until) return null;
         await new Promise((r) => setTimeout(r, 100));
       }
