@@ -44,34 +44,22 @@ async function expectSaid(from, pattern, what) {
 // The page's document as chromium shows it over the accessibility bus:
 // "busy", "idle", or "none" where it is not found.
 const documentScript = `
-import sys, gi
-gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi
-def find(node, depth):
-    if node is None or depth > 14:
-        return None
-    try:
-        if node.get_role() == Atspi.Role.DOCUMENT_WEB and node.get_name() == "Ostavel":
-            return node
-        for i in range(node.get_child_count()):
-            found = find(node.get_child_at_index(i), depth + 1)
-            if found is not None:
-                return found
-    except Exception:
-        return None
-    return None
+import sys
+sys.path.insert(0, sys.argv[1])
+from xsession import Atspi, has, walk
 desktop = Atspi.get_desktop(0)
 for i in range(desktop.get_child_count()):
     app = desktop.get_child_at_index(i)
-    if app is not None and (app.get_name() or "").lower().startswith("chromium"):
-        document = find(app, 0)
-        if document is not None:
-            print("busy" if document.get_state_set().contains(Atspi.StateType.BUSY) else "idle")
+    if app is None or not (app.get_name() or "").lower().startswith("chromium"):
+        continue
+    for node in walk(app):
+        if node.get_role() == Atspi.Role.DOCUMENT_WEB and node.get_name() == "Ostavel":
+            print("busy" if has(node, Atspi.StateType.BUSY) else "idle")
             sys.exit(0)
 print("none")
 `;
 function documentState() {
-  const run = require("child_process").spawnSync("/usr/bin/python3", ["-c", documentScript], { encoding: "utf8", timeout: stepBound });
+  const run = require("child_process").spawnSync("/usr/bin/python3", ["-c", documentScript, path.join(__dirname, "..", "ui")], { encoding: "utf8", timeout: stepBound });
   return (run.stdout || "").trim() || `none (${(run.stderr || "").trim().split("\n").at(-1)})`;
 }
 
