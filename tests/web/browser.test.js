@@ -959,7 +959,9 @@ async function behaviour(browser) {
     if (copied === null) console.log("  (a copy event made by a script carries no clipboard in this engine: the copy is tested in chromium)");
     else same(copied, long, "a copy with nothing selected copies the whole text");
     // Scrolled to its end (as by the pointer; End in a read-only box scrolls
-    // the page), the mark stands on the left.
+    // the page), the mark stands on the left. (After the frame in which the
+    // page takes the focus's selection again and shows the start.)
+    await settled(w);
     const scrolled = await w.$eval("#Zinsertrag-field", (f, bound) => new Promise((done) => {
       const timer = setTimeout(() => done(false), bound);
       f.addEventListener("scroll", () => {
