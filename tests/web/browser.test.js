@@ -29,6 +29,7 @@
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
+const { screenshot } = require("./screenshot.js");
 
 const [mode, pagePath, uiPath] = process.argv.slice(2);
 // Bounds of the waits, stretched on a slow or busy machine.
@@ -1385,7 +1386,7 @@ async function screens(browser) {
       sizes[name].reach = [reach.across[1] - reach.across[0], bottom - top];
       check(sizes[name].open && sizes[name].entry >= 44 && sizes[name].inside, `${name}: a tap on the arrow opens the list, entries at least 44 px tall, inside the window`, sizes[name]);
       if (name === "Zinsverrechnung") check(sizes[name].whole, "the interval list shows all four entries", sizes[name]);
-      await w.screenshot({ path: path.join(shots, `phone-${width}x${height}-${name}.png`) });
+      await screenshot(w, w, { path: path.join(shots, `phone-${width}x${height}-${name}.png`) }, SCALE);
       await w.tap(`#${name} .arrow`);
     }
     console.log(`  measured: ${JSON.stringify(sizes)}`);
@@ -1410,7 +1411,7 @@ async function screens(browser) {
     await w.keyboard.press("Enter");
     await w.waitForFunction(() => document.getElementById("Zinsertrag-field").value !== "0");
     same([await text(w, "Zinsertrag"), await text(w, "EffZinssatz")], ["5,02", "1,00"], "Enter in the interval list calculates");
-    await w.screenshot({ path: path.join(shots, `phone-${width}x${height}.png`) });
+    await screenshot(w, w, { path: path.join(shots, `phone-${width}x${height}.png`) }, SCALE);
     await w.close();
   }
 
@@ -1435,7 +1436,7 @@ async function screens(browser) {
       same(await collisions(w), [], "no caption runs into its box");
       const scale = await w.evaluate(() => document.getElementById("Form1").getBoundingClientRect().width / 297);
       console.log(`  the window scaled by ${scale.toFixed(3)}; fonts ${fonts.join(", ")} px`);
-      await w.screenshot({ path: path.join(shots, `minimum-font-${size}.png`) });
+      await screenshot(w, w, { path: path.join(shots, `minimum-font-${size}.png`) }, SCALE);
     } finally {
       await b.close();
       fs.rmSync(b.profile, { recursive: true, force: true });
@@ -1456,7 +1457,7 @@ async function screens(browser) {
     });
     check(look.chosen !== look.list, "the chosen entry stands out from the list", look);
     check(look.side === "rgba(0, 0, 0, 0)" && look.point !== look.side, "the arrows stay triangles", look);
-    await w.screenshot({ path: path.join(shots, "forced-colours.png") });
+    await screenshot(w, w, { path: path.join(shots, "forced-colours.png") }, SCALE);
     await w.close();
   }
   console.log(`screenshots in ${shots}`);

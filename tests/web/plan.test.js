@@ -24,6 +24,7 @@ const childProcess = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
+const { screenshot } = require("./screenshot.js");
 
 const [pagePath, cliPath] = process.argv.slice(2);
 const SCALE = Number(process.env.OSTAVEL_TEST_TIMEOUT_SCALE) || 1;
@@ -404,7 +405,7 @@ async function files(browser) {
 
 // The chart's own pixels from a screenshot: columns and rows where the
 // steps' colour (#005a9e) shows, read in a blank page.
-async function stepPixels(browser, png) {
+async function stepPixels(browser, page, png) {
   const blank = await browser.newPage();
   const seen = await blank.evaluate(async (data) => {
     const image = new Image();
@@ -431,6 +432,10 @@ async function stepPixels(browser, png) {
     return { width: image.width, height: image.height, columns: columns.size, top, bottom };
   }, png);
   await blank.close();
+  // Closing a tab brings some other one to the front, not always the one
+  // it was opened from; headless chromium paints no frame for a tab in the
+  // background, and a screenshot of it waits for one without end.
+  await page.bringToFront();
   return seen;
 }
 
@@ -467,8 +472,8 @@ async function charts(browser) {
         console.log(`  ${label}: from the click to chart and table of 1667 rows (6 clicks): first rows and chart painted ${figure("first")}; whole table ${figure("whole")}`);
       }
       const chart = await page.$("#plan-chart");
-      const png = await chart.screenshot({ encoding: "base64" });
-      const seen = await stepPixels(browser, png);
+      const png = await screenshot(page, chart, { encoding: "base64" }, SCALE);
+      const seen = await stepPixels(browser, page, png);
       const plot = await page.$eval("#plan-chart", (s) => {
         const r = s.getBoundingClientRect();
         const axes = s.querySelector(".axes").getBBox();
@@ -486,7 +491,7 @@ async function charts(browser) {
       same(fits, true, `${label}, ${rows} period(s): chart and its texts inside the section and the screen`);
       same(await cutTexts(page), [], `${label}, ${rows} period(s): every text of the table whole in its cell`);
       await page.evaluate(() => document.getElementById("plan").scrollIntoView());
-      await page.screenshot({ path: path.join(shots, `plan-${label}-${rows}.png`), fullPage: true });
+      await screenshot(page, page, { path: path.join(shots, `plan-${label}-${rows}.png`), fullPage: true }, SCALE);
     }
     // The columns widen to long amounts; the box scrolls sideways where
     // they need more than its width, here on the phone alone.
@@ -496,7 +501,7 @@ async function charts(browser) {
     const sideways = await page.$eval("#plan-table-box", (b) => b.scrollWidth > b.clientWidth);
     same(sideways, label === "phone-360", `${label}, amounts of 18 digits: the box scrolls sideways only where they need more than its width`);
     await page.evaluate(() => document.getElementById("plan-table-box").scrollIntoView());
-    await page.screenshot({ path: path.join(shots, `plan-${label}-wide.png`), fullPage: true });
+    await screenshot(page, page, { path: path.join(shots, `plan-${label}-wide.png`), fullPage: true }, SCALE);
     await page.close();
   }
   // Across the phone's width the table's font and padding change: the
