@@ -11,20 +11,27 @@
 // after a short screencast has made the page paint.
 "use strict";
 
+// A short screencast makes the page paint; a frame or the bound ends it.
+// Its failure is no failure of the screenshot, which is asked again anyway.
 async function wake(page, bound) {
-  const cdp = await page.createCDPSession();
+  let timer;
+  const cdp = await page.createCDPSession().catch(() => null);
+  if (!cdp) return;
   try {
     const frame = new Promise((resolve) => {
       cdp.once("Page.screencastFrame", ({ sessionId }) => {
         cdp.send("Page.screencastFrameAck", { sessionId }).catch(() => {});
         resolve();
       });
-      setTimeout(resolve, bound);
+      timer = setTimeout(resolve, bound);
     });
     await cdp.send("Page.startScreencast", { format: "jpeg", quality: 10, everyNthFrame: 1 });
     await frame;
     await cdp.send("Page.stopScreencast");
+  } catch {
+    // asked again all the same
   } finally {
+    clearTimeout(timer);
     await cdp.detach().catch(() => {});
   }
 }
